@@ -1,0 +1,83 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+/// Base of everything attached to a GameObject. Life cycle: Awake when first active,
+/// OnEnable each time it becomes active and enabled, Start once before its first Update,
+/// FixedUpdate / Update / LateUpdate each frame, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    /// The object's name.
+    const std::string& name() const;
+    bool CompareTag(const std::string& tag) const;
+
+    bool enabled() const { return enabled_; }
+    /// Enables or disables the component; runs OnEnable/OnDisable as needed.
+    void SetEnabled(bool value);
+    /// Enabled, on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    /// Starts a routine owned by this component; it runs until its end, until it is stopped,
+    /// or until this object is deactivated or destroyed.
+    Coroutine StartCoroutine(Routine routine);
+    void StopCoroutine(const Coroutine& routine);
+    void StopAllCoroutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Life cycle; the engine calls these.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    /// The app went to the background (true) or came back (false).
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    /// Transforms are not behaviours: they have no enable switch nor life cycle.
+    virtual bool isBehaviour() const { return true; }
+
+private:
+    friend class GameObject;
+    friend class FrameLoop;
+    friend void DestroyImmediate(Object* object);
+    void RunActivation(bool active);  // called by GameObject when its active state changes
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool destroying_ = false;
+    int loopIndex_ = -1;  // slot in the frame loop's list, -1 when not listed
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+template <class T>
+T* engine::Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}

@@ -1,0 +1,150 @@
+#include "engine/core/FrameLoop.h"
+
+#include <chrono>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+std::uint64_t NowNs() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+}  // namespace
+
+void FrameLoop::Step() {
+    Engine& engine = Engine::Current();
+    // Hooks may come and go during a frame: walk a copy.
+    auto hooks = engine.hooks();
+    for (auto* h : hooks) h->BeginFrame();
+
+    AdvanceTime();
+    SceneManager::ProcessLoads();
+    RunStarts();
+
+    auto& t = engine.Get<TimeState>();
+    t.fixedAccumulator += t.deltaTime;
+    int steps = 0;
+    while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < Time::kMaxFixedStepsPerFrame) {
+        t.inFixedStep = true;
+        ForEachLive(&Component::FixedUpdate);
+        for (auto* h : engine.hooks()) h->FixedStep(t.fixedDeltaTime);
+        t.inFixedStep = false;
+        t.fixedAccumulator -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == Time::kMaxFixedStepsPerFrame) t.fixedAccumulator = 0;  // too slow: drop, don't spiral
+
+    ForEachLive(&Component::Update);
+    auto& routines = engine.Get<RoutineScheduler>();
+    routines.Run(false);
+    ForEachLive(&Component::LateUpdate);
+
+    hooks = engine.hooks();
+    for (auto* h : hooks) h->Render();
+    routines.Run(true);
+    FlushDestroyed();
+    hooks = engine.hooks();
+    for (auto* h : hooks) h->EndFrame();
+    Compact();
+}
+
+void FrameLoop::AdvanceTime() {
+    auto& t = Engine::Current().Get<TimeState>();
+    const std::uint64_t now = NowNs();
+    double unscaled;
+    if (t.captureFramerate > 0) {
+        unscaled = 1.0 / t.captureFramerate;
+    } else if (t.fixedStepMode || t.lastCounterNs == 0) {
+        unscaled = 1.0 / 60.0;
+    } else {
+        unscaled = std::min<double>((now - t.lastCounterNs) * 1e-9, Time::kMaximumDeltaTime);
+    }
+    if (t.lastCounterNs != 0) t.realtime += (now - t.lastCounterNs) * 1e-9;
+    t.lastCounterNs = now;
+    t.unscaledDeltaTime = static_cast<float>(unscaled);
+    t.unscaledTime += unscaled;
+    t.deltaTime = static_cast<float>(unscaled * t.timeScale);
+    t.time += unscaled * t.timeScale;
+    ++t.frameCount;
+}
+
+void FrameLoop::RunStarts() {
+    if (pendingStart_.empty()) return;
+    auto list = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& r : list) {
+        Component* c = r.get();
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void FrameLoop::ForEachLive(void (Component::*method)()) {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->lifeActive_) continue;
+        (c->*method)();
+    }
+}
+
+void FrameLoop::Register(Component* c) {
+    c->loopIndex_ = static_cast<int>(components_.size());
+    components_.push_back(c);
+}
+
+void FrameLoop::Unregister(Component* c) {
+    if (c->loopIndex_ < 0) return;
+    components_[c->loopIndex_] = nullptr;
+    c->loopIndex_ = -1;
+    ++free_;
+}
+
+void FrameLoop::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+
+void FrameLoop::QueueDestroy(Object* o, float delay) {
+    const double at = delay > 0 ? Engine::Current().Get<TimeState>().time + delay : -1.0;
+    pendingDestroy_.push_back({Ref<Object>(o), at});
+}
+
+void FrameLoop::FlushDestroyed() {
+    if (pendingDestroy_.empty()) return;
+    const double now = Engine::Current().Get<TimeState>().time;
+    std::vector<Pending> keep;
+    auto list = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& p : list) {
+        if (!p.object) continue;
+        if (p.at > now)
+            keep.push_back(p);
+        else
+            DestroyImmediate(p.object.get());
+    }
+    for (auto& p : pendingDestroy_) keep.push_back(p);
+    pendingDestroy_ = std::move(keep);
+}
+
+void FrameLoop::Compact() {
+    if (free_ < 64 || free_ * 4 < components_.size()) return;
+    std::size_t w = 0;
+    for (std::size_t r = 0; r < components_.size(); ++r) {
+        if (!components_[r]) continue;
+        components_[w] = components_[r];
+        components_[w]->loopIndex_ = static_cast<int>(w);
+        ++w;
+    }
+    components_.resize(w);
+    free_ = 0;
+}
+
+}  // namespace engine
