@@ -1,0 +1,32 @@
+#include "game/scenes/Scenes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "game/core/GameSystemsStarter.h"
+#include "game/scenes/SceneIndex.h"
+
+namespace game {
+
+void AddSceneBasics(engine::Scene& /*scene*/, bool withStarter) {
+    auto* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetLocalPosition({0, 1, -10});
+    if (withStarter) engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
+}
+
+void BuildMainMenuScene(engine::Scene& scene) { AddSceneBasics(scene); }
+void BuildGameScene(engine::Scene& scene) { AddSceneBasics(scene); }
+void BuildBonusScene(engine::Scene& scene) { AddSceneBasics(scene); }
+void BuildChallengeScene(engine::Scene& scene) { AddSceneBasics(scene); }
+void BuildChallengeSelectScene(engine::Scene& scene) { AddSceneBasics(scene); }
+
+void RegisterScenes() {
+    engine::SceneManager::Register(SceneIndex::MainMenu, "MainMenu", BuildMainMenuScene);
+    engine::SceneManager::Register(SceneIndex::Game, "Game", BuildGameScene);
+    engine::SceneManager::Register(SceneIndex::Bonus, "BonusLevel", BuildBonusScene);
+    engine::SceneManager::Register(SceneIndex::Challenge, "ChallengeLevel", BuildChallengeScene);
+    engine::SceneManager::Register(SceneIndex::ChallengeSelect, "ChallengeSelect", BuildChallengeSelectScene);
+}
+
+}  // namespace game

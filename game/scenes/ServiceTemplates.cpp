@@ -1,0 +1,63 @@
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/GameEvents.h"
+#include "game/core/SceneManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/DailyRewardManager.h"
+#include "game/economy/SkinManager.h"
+#include "game/scenes/Scenes.h"
+#include "game/services/AdCanvas.h"
+#include "game/services/AdManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/Bgm.h"
+#include "game/services/CrashReportingManager.h"
+#include "game/services/Sfx.h"
+
+namespace game {
+
+namespace {
+
+// A service template: one object named after the service carrying its component.
+template <class T>
+void AddService(bool survivesLoads) {
+    engine::Resources::AddTemplate(std::make_unique<engine::Template>(
+        ShortTypeName<T>(), [survivesLoads](engine::GameObject& root) {
+            root.AddComponent<T>()->dontDestroyOnLoad = survivesLoads;
+        }));
+}
+
+void AddSceneManager() {
+    engine::Resources::AddTemplate(std::make_unique<engine::Template>("SceneManager", [](engine::GameObject& root) {
+        auto* loader = root.AddComponent<SceneManager>();
+        loader->dontDestroyOnLoad = true;
+        auto* overlay = engine::GameObject::Create("Overlay", root.transform());
+        auto* group = overlay->AddComponent<engine::CanvasGroup>();
+        group->SetAlpha(0);
+        group->SetBlocksRaycasts(false);
+        group->SetInteractable(false);
+        loader->canvasGroup = group;
+    }));
+}
+
+}  // namespace
+
+void RegisterServiceTemplates() {
+    // The hub outlives every surviving listener, so it survives loads too.
+    AddService<GameEvents>(true);
+    AddSceneManager();
+    AddService<CrashReportingManager>(true);
+    AddService<CoinsManager>(true);
+    AddService<SkinManager>(true);
+    AddService<AnalyticsManager>(true);
+    AddService<AdManager>(true);
+    AddService<AdCanvas>(true);
+    AddService<Sfx>(true);
+    AddService<Bgm>(true);
+    AddService<DailyRewardManager>(true);
+}
+
+}  // namespace game
