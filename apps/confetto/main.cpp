@@ -1,0 +1,65 @@
+// The game: a window on the desktop, or headless for tests and tools.
+#include <cstdio>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/platform/App.h"
+#include "game/scenes/Boot.h"
+
+namespace {
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Confetto: pour candies into a jar until it matches the recipe."};
+    engine::AppConfig app;
+    bool fixedStep = false;
+    unsigned seed = 0;
+    std::string dataDir, logFile, size;
+    game::BootOptions boot;
+    cli.add_flag("--headless", app.headless, "Run without a display (offscreen GL)");
+    cli.add_flag("--no-render", app.noRender, "Run without any graphics");
+    cli.add_option("--frames", app.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--fixed-step", fixedStep, "Each frame is exactly 1/60 s of game time (default when headless)");
+    cli.add_option("--seed", seed, "Seed of the random generator");
+    cli.add_option("--data-dir", dataDir, "Folder of the player's store (default: the user's data folder)");
+    cli.add_option("--log-file", logFile, "Also write the log to this file");
+    cli.add_option("--scene", boot.scene, "Start scene: build index or name");
+    cli.add_option("--size", size, "Window or offscreen size, WxH");
+    cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
+    try {
+        cli.parse(argc, argv);
+        if (!size.empty() && !ParseSize(size, app.width, app.height))
+            throw CLI::ValidationError("--size", "expected WxH, for example 540x960");
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+
+    engine::EngineOptions options;
+    options.fixedStep = fixedStep || app.headless || app.noRender;
+    options.seed = seed;
+    options.dataDir = dataDir.empty() ? engine::Paths::DefaultDataDir() : dataDir;
+    options.logFile = logFile;
+    options.logToConsole = true;
+    engine::Engine engine(options);
+
+    engine::App shell(app);
+    std::string error;
+    if (!shell.Init(&error)) {
+        std::fprintf(stderr, "confetto: %s\n", error.c_str());
+        return 1;
+    }
+    if (!game::BootGame(boot, &error)) {
+        std::fprintf(stderr, "confetto: %s\n", error.c_str());
+        return 1;
+    }
+    return shell.Run(engine);
+}

@@ -1,0 +1,33 @@
+#include "game/scenes/Boot.h"
+
+#include <charconv>
+
+#include "engine/core/SceneManager.h"
+#include "game/core/Settings.h"
+#include "game/scenes/Scenes.h"
+
+namespace game {
+
+bool BootGame(const BootOptions& options, std::string* error) {
+    RegisterServiceTemplates();
+    RegisterScenes();
+    Settings::Instance();  // first launch writes the default record
+    int index = -1;
+    const auto& s = options.scene;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+    if (ec != std::errc() || end != s.data() + s.size()) {
+        auto byName = engine::SceneManager::BuildIndexOf(s);
+        if (!byName) {
+            if (error) *error = "unknown scene '" + s + "'";
+            return false;
+        }
+        index = *byName;
+    }
+    if (!engine::SceneManager::LoadSceneNow(index)) {
+        if (error) *error = "unknown scene " + s;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace game

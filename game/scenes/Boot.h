@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace game {
+
+struct BootOptions {
+    /// Start scene: a build index, or a registered scene name.
+    std::string scene = "0";
+    /// Folder of the catalogue and level list; empty for the default.
+    std::string contentDir;
+};
+
+/// Registers templates and scenes, loads the content and the start scene. False with a
+/// message naming what is wrong when the game cannot start.
+bool BootGame(const BootOptions& options, std::string* error);
+
+}  // namespace game
