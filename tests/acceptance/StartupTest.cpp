@@ -1,0 +1,62 @@
+// Runs the real binaries the way a player or a developer would.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/Process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::Bin;
+using test::Shell;
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("confetto-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(StartupTest, HeadlessRunWritesTheDefaultSettingsRecord) {
+    const auto game = Shell(Bin("confetto") + " --headless --frames 120 --data-dir " + dir.string());
+    ASSERT_EQ(game.code, 0) << game.out;
+    const auto get = Shell(Bin("confetto-author") + " prefs get settings.json --data-dir " + dir.string());
+    ASSERT_EQ(get.code, 0) << get.out;
+    EXPECT_EQ(get.out,
+              "{\"audio\":true,\"music\":true,\"vibration\":true,\"rated\":false,\"activeIndex\":[0,1,2],"
+              "\"enabledSkins\":\"0,1,2\",\"enabledSkinTypes\":\"0,1,2\"}\n");
+}
+
+TEST_F(StartupTest, GarbageStoreIsMovedAsideAndTheGameStarts) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "prefs.sqlite") << std::string(4096, 'x');
+    const auto game = Shell(Bin("confetto") + " --no-render --frames 10 --data-dir " + dir.string());
+    ASSERT_EQ(game.code, 0) << game.out;
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find("damaged") != std::string::npos;
+    EXPECT_EQ(aside, 1);
+    EXPECT_EQ(Shell(Bin("confetto-author") + " prefs get settings.json --data-dir " + dir.string()).code, 0);
+}
+
+TEST_F(StartupTest, WrongCommandLinesAndMissingDisplayFailClearly) {
+    const auto size = Shell(Bin("confetto") + " --no-render --size big --data-dir " + dir.string());
+    EXPECT_NE(size.code, 0);
+    EXPECT_NE(size.out.find("WxH"), std::string::npos) << size.out;
+    const auto scene = Shell(Bin("confetto") + " --no-render --frames 1 --scene nowhere --data-dir " + dir.string());
+    EXPECT_NE(scene.code, 0);
+    EXPECT_NE(scene.out.find("nowhere"), std::string::npos) << scene.out;
+    const auto display = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Bin("confetto") + " --frames 1 --data-dir " + dir.string());
+    EXPECT_NE(display.code, 0);
+    EXPECT_NE(display.out.find("--headless"), std::string::npos) << display.out;
+}
+
+}  // namespace
