@@ -47,10 +47,11 @@ std::optional<Color> HexColor(std::string_view text) {
 std::string ColorToHex(const Color& color, bool withAlpha) {
     char buffer[10];
     if (withAlpha)
-        std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", ToByte(color.r), ToByte(color.g), ToByte(color.b),
-                      ToByte(color.a));
+        std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X%02X", ToByte(color.r), ToByte(color.g),
+                      ToByte(color.b), ToByte(color.a));
     else
-        std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", ToByte(color.r), ToByte(color.g), ToByte(color.b));
+        std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", ToByte(color.r), ToByte(color.g),
+                      ToByte(color.b));
     return buffer;
 }
 

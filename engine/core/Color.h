@@ -1,6 +1,5 @@
 #pragma once
 #include <glm/vec4.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -14,13 +14,18 @@ int NestingDepth(std::string_view text, int limit) {
     bool inString = false, escaped = false;
     for (const char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '[':
             case '{':
                 if (++depth > deepest) {
@@ -32,7 +37,8 @@ int NestingDepth(std::string_view text, int limit) {
             case '}':
                 if (depth > 0) --depth;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return deepest;
@@ -55,41 +61,42 @@ double FloatToDouble(float f) {
 
 std::string Describe(const nlohmann::ordered_json& j) {
     switch (j.type()) {
-        case nlohmann::ordered_json::value_t::null: return "null";
-        case nlohmann::ordered_json::value_t::boolean: return j.get<bool>() ? "true" : "false";
+        case nlohmann::ordered_json::value_t::null:
+            return "null";
+        case nlohmann::ordered_json::value_t::boolean:
+            return j.get<bool>() ? "true" : "false";
         case nlohmann::ordered_json::value_t::string:
             return "a string \"" + Excerpt(j.get_ref<const std::string&>()) + "\"";
-        case nlohmann::ordered_json::value_t::array: return "an array of " + std::to_string(j.size()) + " elements";
-        case nlohmann::ordered_json::value_t::object: return "an object";
+        case nlohmann::ordered_json::value_t::array:
+            return "an array of " + std::to_string(j.size()) + " elements";
+        case nlohmann::ordered_json::value_t::object:
+            return "an object";
         case nlohmann::ordered_json::value_t::number_integer:
         case nlohmann::ordered_json::value_t::number_unsigned:
-        case nlohmann::ordered_json::value_t::number_float: return "the number " + j.dump();
-        default: return "a value of another kind";
+        case nlohmann::ordered_json::value_t::number_float:
+            return "the number " + j.dump();
+        default:
+            return "a value of another kind";
     }
 }
 
 std::optional<nlohmann::ordered_json> ParseRecordText(std::string_view text, std::string& error) {
     const int depth = NestingDepth(text, JsonUtility::kMaxDepth);
     if (depth > JsonUtility::kMaxDepth) {
-        error = "the text nests arrays and objects deeper than " + std::to_string(JsonUtility::kMaxDepth) + " levels";
+        error = "the text nests arrays and objects deeper than " + std::to_string(JsonUtility::kMaxDepth) +
+                " levels";
         return std::nullopt;
     }
-    auto parsed = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) {
-        // Parse again with exceptions on for the position of the problem.
-        try {
-            (void)nlohmann::ordered_json::parse(text.begin(), text.end());
-            error = "the text is not valid JSON";
-        } catch (const nlohmann::ordered_json::exception& e) {
-            error = std::string("the text is not valid JSON: ") + e.what();
-        }
+    try {
+        return nlohmann::ordered_json::parse(text.begin(), text.end());
+    } catch (const nlohmann::ordered_json::exception& e) {
+        error = std::string("the text is not valid JSON: ") + e.what();
         return std::nullopt;
     }
-    return parsed;
 }
 
 void ReportError(std::string_view call, std::string_view error) {
-    const char* outcome = call == "FromJson" ? "; using the defaults"
+    const char* outcome = call == "FromJson"            ? "; using the defaults"
                           : call == "FromJsonOverwrite" ? "; the record is left unchanged"
                                                         : "";
     Log::Error("JsonUtility.{0}: {1}{2}", call, error, outcome);

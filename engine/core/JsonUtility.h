@@ -1,11 +1,10 @@
 #pragma once
-#include <nlohmann/json.hpp>
-
 #include <array>
 #include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,7 +23,9 @@ struct FieldProbe {
 };
 
 template <class T>
-concept Record = std::is_class_v<T> && requires(T& record, FieldProbe& probe) { record.Fields(probe); };
+concept Record = std::is_class_v<T> && requires(T& record, FieldProbe& probe) {
+    record.Fields(probe);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -53,9 +54,10 @@ void ReportError(std::string_view call, std::string_view error);
 std::string Dump(const nlohmann::ordered_json& j, bool pretty);
 
 /// Error text for a value of the wrong type at `path`.
-inline std::string Mismatch(const std::string& path, std::string_view expected, const nlohmann::ordered_json& j) {
-    return (path.empty() ? std::string("the text") : "field '" + path + "'") + " expects " + std::string(expected) +
-           " but holds " + Describe(j);
+inline std::string Mismatch(const std::string& path, std::string_view expected,
+                            const nlohmann::ordered_json& j) {
+    return (path.empty() ? std::string("the text") : "field '" + path + "'") + " expects " +
+           std::string(expected) + " but holds " + Describe(j);
 }
 
 }  // namespace json_detail
@@ -174,7 +176,8 @@ private:
     }
 
     template <class I>
-    static bool ReadInteger(const nlohmann::ordered_json& j, I& out, const std::string& path, std::string& error) {
+    static bool ReadInteger(const nlohmann::ordered_json& j, I& out, const std::string& path,
+                            std::string& error) {
         using Limits = std::numeric_limits<I>;
         if (j.is_number_unsigned()) {
             const auto v = j.get<std::uint64_t>();
@@ -185,7 +188,8 @@ private:
         } else if (j.is_number_integer()) {
             const auto v = j.get<std::int64_t>();
             if constexpr (std::is_signed_v<I>) {
-                if (v >= static_cast<std::int64_t>(Limits::min()) && v <= static_cast<std::int64_t>(Limits::max())) {
+                if (v >= static_cast<std::int64_t>(Limits::min()) &&
+                    v <= static_cast<std::int64_t>(Limits::max())) {
                     out = static_cast<I>(v);
                     return true;
                 }
@@ -211,7 +215,8 @@ private:
     }
 
     template <class T>
-    static bool ReadValue(const nlohmann::ordered_json& j, T& value, const std::string& path, std::string& error) {
+    static bool ReadValue(const nlohmann::ordered_json& j, T& value, const std::string& path,
+                          std::string& error) {
         if constexpr (json_detail::Record<T>) {
             if (!j.is_object()) {
                 error = json_detail::Mismatch(path, "an object", j);
@@ -222,7 +227,8 @@ private:
                 if (!ok) return;
                 auto it = j.find(std::string(name));
                 if (it == j.end()) return;
-                const std::string fieldPath = path.empty() ? std::string(name) : path + "." + std::string(name);
+                const std::string fieldPath =
+                    path.empty() ? std::string(name) : path + "." + std::string(name);
                 ok = ReadValue(*it, field, fieldPath, error);
             };
             value.Fields(reader);

@@ -17,9 +17,12 @@ namespace {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -32,9 +35,12 @@ LogLevel FromSpd(spdlog::level::level_enum level) {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -99,7 +105,9 @@ struct LogState::Impl {
     }
 };
 
-LogState::LogState() : impl_(std::make_unique<Impl>()) { impl_->Rebuild({}); }
+LogState::LogState() : impl_(std::make_unique<Impl>()) {
+    impl_->Rebuild({});
+}
 
 LogState::~LogState() {
     if (impl_->logger) impl_->logger->flush();
@@ -129,14 +137,23 @@ void LogState::Write(LogLevel level, std::string_view message) {
     try {
         impl_->logger->log(ToSpd(level), spdlog::string_view_t(message.data(), message.size()));
     } catch (...) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                     message.data());
     }
 }
 
-std::vector<LogLine> LogState::LastEntries(std::size_t n) const { return impl_->ring->Last(n); }
-std::size_t LogState::CountContaining(std::string_view text) const { return impl_->ring->Count(text); }
-void LogState::Clear() { impl_->ring->ClearLines(); }
-void LogState::Flush() { impl_->logger->flush(); }
+std::vector<LogLine> LogState::LastEntries(std::size_t n) const {
+    return impl_->ring->Last(n);
+}
+std::size_t LogState::CountContaining(std::string_view text) const {
+    return impl_->ring->Count(text);
+}
+void LogState::Clear() {
+    impl_->ring->ClearLines();
+}
+void LogState::Flush() {
+    impl_->logger->flush();
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (LogState* state = CurrentState()) {
@@ -147,7 +164,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fflush(stderr);
 }
 
-void Log::Configure(const EngineOptions& options) { Engine::Current().Get<LogState>().Configure(options); }
+void Log::Configure(const EngineOptions& options) {
+    Engine::Current().Get<LogState>().Configure(options);
+}
 
 std::vector<std::string> Log::LastLines(std::size_t n) {
     std::vector<std::string> out;
@@ -160,7 +179,9 @@ std::vector<LogLine> Log::LastEntries(std::size_t n) {
     return state ? state->LastEntries(n) : std::vector<LogLine>{};
 }
 
-bool Log::Contains(std::string_view text) { return CountContaining(text) > 0; }
+bool Log::Contains(std::string_view text) {
+    return CountContaining(text) > 0;
+}
 
 std::size_t Log::CountContaining(std::string_view text) {
     LogState* state = CurrentState();

@@ -24,15 +24,33 @@ int ToInt(float f) {
 }
 }  // namespace
 
-int Mathf::RoundToInt(float f) { return ToInt(Round(f)); }
-int Mathf::FloorToInt(float f) { return ToInt(std::floor(f)); }
-int Mathf::CeilToInt(float f) { return ToInt(std::ceil(f)); }
-float Mathf::Floor(float f) { return std::floor(f); }
-float Mathf::Ceil(float f) { return std::ceil(f); }
-float Mathf::Abs(float f) { return std::fabs(f); }
-int Mathf::Abs(int v) { return v < 0 ? -v : v; }
-float Mathf::Sqrt(float f) { return std::sqrt(f); }
-float Mathf::Pow(float f, float p) { return std::pow(f, p); }
+int Mathf::RoundToInt(float f) {
+    return ToInt(Round(f));
+}
+int Mathf::FloorToInt(float f) {
+    return ToInt(std::floor(f));
+}
+int Mathf::CeilToInt(float f) {
+    return ToInt(std::ceil(f));
+}
+float Mathf::Floor(float f) {
+    return std::floor(f);
+}
+float Mathf::Ceil(float f) {
+    return std::ceil(f);
+}
+float Mathf::Abs(float f) {
+    return std::fabs(f);
+}
+int Mathf::Abs(int v) {
+    return v < 0 ? -v : v;
+}
+float Mathf::Sqrt(float f) {
+    return std::sqrt(f);
+}
+float Mathf::Pow(float f, float p) {
+    return std::pow(f, p);
+}
 
 float Mathf::Clamp(float value, float min, float max) {
     if (value < min) return min;
@@ -46,11 +64,17 @@ int Mathf::Clamp(int value, int min, int max) {
     return value;
 }
 
-float Mathf::Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Mathf::Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Mathf::Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+float Mathf::Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
-float Mathf::LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Mathf::LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 float Mathf::LerpAngle(float a, float b, float t) {
     float delta = Repeat(b - a, 360.0f);
@@ -81,8 +105,8 @@ float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
 }
 
 bool Mathf::Approximately(float a, float b) {
-    return std::fabs(b - a) <
-           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::epsilon() * 8.0f);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
+                                       std::numeric_limits<float>::epsilon() * 8.0f);
 }
 
 float Mathf::Repeat(float t, float length) {
@@ -100,6 +124,8 @@ float Mathf::DeltaAngle(float current, float target) {
     return delta;
 }
 
-float Mathf::Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
+float Mathf::Sign(float f) {
+    return f >= 0.0f ? 1.0f : -1.0f;
+}
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-PlayerPrefsState& State() { return Engine::Current().Get<PlayerPrefsState>(); }
+PlayerPrefsState& State() {
+    return Engine::Current().Get<PlayerPrefsState>();
+}
 
 }  // namespace
 
@@ -35,8 +37,8 @@ bool PlayerPrefsState::Open(const std::string& dataDir) {
         std::error_code ec;
         std::filesystem::create_directories(dataDir, ec);
         if (ec) {
-            Log::Error("PlayerPrefs: cannot make the data folder '{0}' ({1}); keeping preferences in memory", dataDir,
-                       ec.message());
+            Log::Error("PlayerPrefs: cannot make the data folder '{0}' ({1}); keeping preferences in memory",
+                       dataDir, ec.message());
             openedOk_ = false;
         } else {
             path = (std::filesystem::path(dataDir) / PlayerPrefs::kFileName).string();
@@ -86,7 +88,15 @@ bool PlayerPrefsState::Save() {
 }
 
 bool PlayerPrefsState::SaveLocked() {
-    if (!store_ || (pending_.empty() && !clearPending_)) return true;
+    if (!store_) return true;
+    if (pending_.empty() && !clearPending_) {
+        // Nothing to write: only pick up what other processes changed.
+        if (auto rows = store_->ReadAll()) {
+            cache_.clear();
+            for (PrefEntry& e : *rows) cache_.emplace(std::move(e.key), std::move(e.value));
+        }
+        return true;
+    }
     std::vector<PrefsStore::Change> changes;
     changes.reserve(pending_.size());
     for (const auto& [key, value] : pending_) changes.push_back(PrefsStore::Change{key, value});
@@ -119,9 +129,13 @@ bool PlayerPrefsState::IsPersistent() {
     return store_ && store_->persistent();
 }
 
-bool PlayerPrefs::Open(const std::string& dataDir) { return State().Open(dataDir); }
+bool PlayerPrefs::Open(const std::string& dataDir) {
+    return State().Open(dataDir);
+}
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { State().Set(key, PrefValue(std::in_place_index<0>, value)); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    State().Set(key, PrefValue(std::in_place_index<0>, value));
+}
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     auto v = State().Get(key);
@@ -146,12 +160,26 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return v && v->index() == 2 ? std::get<2>(*v) : std::string(defaultValue);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return State().Get(key).has_value(); }
-void PlayerPrefs::DeleteKey(std::string_view key) { State().Delete(key); }
-void PlayerPrefs::DeleteAll() { State().DeleteAll(); }
-bool PlayerPrefs::Save() { return State().Save(); }
-std::vector<PrefEntry> PlayerPrefs::Entries() { return State().Entries(); }
-std::string PlayerPrefs::StorePath() { return State().StorePath(); }
-bool PlayerPrefs::IsPersistent() { return State().IsPersistent(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return State().Get(key).has_value();
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    State().Delete(key);
+}
+void PlayerPrefs::DeleteAll() {
+    State().DeleteAll();
+}
+bool PlayerPrefs::Save() {
+    return State().Save();
+}
+std::vector<PrefEntry> PlayerPrefs::Entries() {
+    return State().Entries();
+}
+std::string PlayerPrefs::StorePath() {
+    return State().StorePath();
+}
+bool PlayerPrefs::IsPersistent() {
+    return State().IsPersistent();
+}
 
 }  // namespace engine

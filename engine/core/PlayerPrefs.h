@@ -36,7 +36,8 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     /// Commits the pending writes and deletes durably; true once they are on disk (or when
-    /// nothing was pending). On failure they stay pending for the next Save.
+    /// nothing was pending). On failure they stay pending for the next Save. Afterwards reads
+    /// also see what other processes (the authoring tool) stored meanwhile.
     static bool Save();
     /// Every key with its type and value, sorted by key, pending changes included.
     static std::vector<PrefEntry> Entries();

@@ -54,7 +54,9 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 /// Runs a statement returning one integer (pragmas, counts).
 Outcome QueryInt(sqlite3* db, const char* sql, long long& out) {
@@ -101,22 +103,22 @@ std::optional<PrefEntry> DecodeRow(sqlite3_stmt* st) {
         }
         case PrefType::Float:
             if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return std::nullopt;
-            return PrefEntry{std::move(key),
-                             PrefValue(std::in_place_index<1>, static_cast<float>(sqlite3_column_double(st, 2)))};
+            return PrefEntry{std::move(key), PrefValue(std::in_place_index<1>,
+                                                       static_cast<float>(sqlite3_column_double(st, 2)))};
         case PrefType::String: {
             if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) return std::nullopt;
             const unsigned char* text = sqlite3_column_text(st, 2);
             const int len = sqlite3_column_bytes(st, 2);
-            return PrefEntry{std::move(key),
-                             PrefValue(std::in_place_index<2>,
-                                       std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(len)))};
+            return PrefEntry{std::move(key), PrefValue(std::in_place_index<2>,
+                                                       std::string(reinterpret_cast<const char*>(text),
+                                                                   static_cast<std::size_t>(len)))};
         }
     }
     return std::nullopt;
 }
 
-/// Reads every row; damaged rows are skipped with a warning.
-Outcome ReadRows(sqlite3* db, std::vector<PrefEntry>& out) {
+/// Reads every row; rows whose type and value disagree are skipped (with a warning when `warn`).
+Outcome ReadRows(sqlite3* db, std::vector<PrefEntry>& out, bool warn = true) {
     out.clear();
     Statement st(db, "SELECT key, type, value FROM prefs ORDER BY key");
     if (st.prepareCode() != SQLITE_OK) return FromCode(db, st.prepareCode(), "reading the keys");
@@ -126,7 +128,7 @@ Outcome ReadRows(sqlite3* db, std::vector<PrefEntry>& out) {
         if (rc != SQLITE_ROW) return FromCode(db, rc, "reading the keys");
         if (auto entry = DecodeRow(st.get())) {
             out.push_back(std::move(*entry));
-        } else {
+        } else if (warn) {
             const unsigned char* key = sqlite3_column_text(st.get(), 0);
             Log::Warning("PlayerPrefs: ignored key '{0}': its stored type and value do not agree",
                          key ? reinterpret_cast<const char*>(key) : "");
@@ -137,8 +139,12 @@ Outcome ReadRows(sqlite3* db, std::vector<PrefEntry>& out) {
 
 void BindValue(sqlite3_stmt* st, int index, const PrefValue& value) {
     switch (value.index()) {
-        case 0: sqlite3_bind_int64(st, index, std::get<0>(value)); break;
-        case 1: sqlite3_bind_double(st, index, static_cast<double>(std::get<1>(value))); break;
+        case 0:
+            sqlite3_bind_int64(st, index, std::get<0>(value));
+            break;
+        case 1:
+            sqlite3_bind_double(st, index, static_cast<double>(std::get<1>(value)));
+            break;
         default: {
             const std::string& s = std::get<2>(value);
             sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
@@ -161,9 +167,12 @@ std::string DamagedName(const std::string& path) {
 
 const char* PrefTypeName(PrefType type) {
     switch (type) {
-        case PrefType::Int: return "int";
-        case PrefType::Float: return "float";
-        case PrefType::String: return "string";
+        case PrefType::Int:
+            return "int";
+        case PrefType::Float:
+            return "float";
+        case PrefType::String:
+            return "string";
     }
     return "string";
 }
@@ -177,9 +186,12 @@ std::optional<PrefType> ParsePrefType(std::string_view name) {
 
 std::string PrefValueText(const PrefValue& value) {
     switch (value.index()) {
-        case 0: return std::to_string(std::get<0>(value));
-        case 1: return fmt::format("{}", std::get<1>(value));
-        default: return std::get<2>(value);
+        case 0:
+            return std::to_string(std::get<0>(value));
+        case 1:
+            return fmt::format("{}", std::get<1>(value));
+        default:
+            return std::get<2>(value);
     }
 }
 
@@ -217,7 +229,8 @@ struct PrefsStore::Impl {
     }
 
     Outcome OpenSteps(const std::string& path, int busyTimeoutMs) {
-        const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return FromCode(db, rc, "opening");
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
@@ -233,7 +246,8 @@ struct PrefsStore::Impl {
             if (auto o = QueryInt(db, "PRAGMA application_id", appId); !o) return o;
         }
         if (appId != kApplicationId)
-            return Outcome{Status::Damaged, fmt::format("not a Confetto preference store (application id {})", appId)};
+            return Outcome{Status::Damaged,
+                           fmt::format("not a Confetto preference store (application id {})", appId)};
         {
             Statement probe(db, "SELECT key, type, value FROM prefs LIMIT 0");
             if (probe.prepareCode() != SQLITE_OK) {
@@ -247,7 +261,7 @@ struct PrefsStore::Impl {
         if (auto o = QueryText(db, "PRAGMA quick_check", check); !o) return o;
         if (check != "ok") return Outcome{Status::Damaged, "integrity check: " + check};
         std::vector<PrefEntry> rows;
-        return ReadRows(db, rows);
+        return ReadRows(db, rows, /*warn=*/false);
     }
 
     void OpenMemory() {
@@ -257,7 +271,8 @@ struct PrefsStore::Impl {
     }
 };
 
-PrefsStore::PrefsStore(const std::string& path, int busyTimeoutMs) : impl_(std::make_unique<Impl>()), path_(path) {
+PrefsStore::PrefsStore(const std::string& path, int busyTimeoutMs)
+    : impl_(std::make_unique<Impl>()), path_(path) {
     if (path.empty()) {
         impl_->OpenMemory();
         return;
@@ -268,9 +283,11 @@ PrefsStore::PrefsStore(const std::string& path, int busyTimeoutMs) : impl_(std::
         std::error_code ec;
         std::filesystem::rename(path, aside, ec);
         if (ec) {
-            Log::Error("PlayerPrefs: the preference store '{0}' is damaged ({1}) and could not be moved to '{2}' ({3});"
-                       " keeping preferences in memory",
-                       path, o.reason, aside, ec.message());
+            Log::Error(
+                "PlayerPrefs: the preference store '{0}' is damaged ({1}) and could not be moved to '{2}' "
+                "({3});"
+                " keeping preferences in memory",
+                path, o.reason, aside, ec.message());
             impl_->OpenMemory();
             return;
         }
@@ -278,13 +295,15 @@ PrefsStore::PrefsStore(const std::string& path, int busyTimeoutMs) : impl_(std::
         if (std::filesystem::exists(path + "-wal", ignored))
             std::filesystem::rename(path + "-wal", aside + "-wal", ignored);
         std::filesystem::remove(path + "-shm", ignored);
-        Log::Error("PlayerPrefs: the preference store '{0}' is damaged ({1}); moved it to '{2}' and started a fresh store",
-                   path, o.reason, aside);
+        Log::Error(
+            "PlayerPrefs: the preference store '{0}' is damaged ({1}); moved it to '{2}' and started a fresh "
+            "store",
+            path, o.reason, aside);
         o = impl_->OpenFile(path, busyTimeoutMs);
     }
     if (o.status != Status::Ok) {
-        Log::Error("PlayerPrefs: cannot use the preference store '{0}' ({1}); keeping preferences in memory", path,
-                   o.reason);
+        Log::Error("PlayerPrefs: cannot use the preference store '{0}' ({1}); keeping preferences in memory",
+                   path, o.reason);
         impl_->OpenMemory();
         return;
     }
@@ -313,7 +332,8 @@ std::optional<PrefValue> PrefsStore::Read(std::string_view key) {
     return std::nullopt;
 }
 
-std::optional<std::vector<PrefEntry>> PrefsStore::Commit(bool clearFirst, const std::vector<Change>& changes) {
+std::optional<std::vector<PrefEntry>> PrefsStore::Commit(bool clearFirst,
+                                                         const std::vector<Change>& changes) {
     sqlite3* db = impl_->db;
     if (!db) return std::nullopt;
     Outcome o = ExecChecked(db, "BEGIN IMMEDIATE");
@@ -323,16 +343,20 @@ std::optional<std::vector<PrefEntry>> PrefsStore::Commit(bool clearFirst, const 
                          "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
         Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
-        if (upsert.prepareCode() != SQLITE_OK) o = FromCode(db, upsert.prepareCode(), "writing");
-        else if (remove.prepareCode() != SQLITE_OK) o = FromCode(db, remove.prepareCode(), "deleting");
+        if (upsert.prepareCode() != SQLITE_OK)
+            o = FromCode(db, upsert.prepareCode(), "writing");
+        else if (remove.prepareCode() != SQLITE_OK)
+            o = FromCode(db, remove.prepareCode(), "deleting");
         for (std::size_t i = 0; o && i < changes.size(); ++i) {
             const Change& change = changes[i];
             sqlite3_stmt* st = change.value ? upsert.get() : remove.get();
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
-            sqlite3_bind_text(st, 1, change.key.data(), static_cast<int>(change.key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 1, change.key.data(), static_cast<int>(change.key.size()),
+                              SQLITE_TRANSIENT);
             if (change.value) {
-                sqlite3_bind_text(st, 2, PrefTypeName(static_cast<PrefType>(change.value->index())), -1, SQLITE_STATIC);
+                sqlite3_bind_text(st, 2, PrefTypeName(static_cast<PrefType>(change.value->index())), -1,
+                                  SQLITE_STATIC);
                 BindValue(st, 3, *change.value);
             }
             const int rc = sqlite3_step(st);
@@ -344,7 +368,8 @@ std::optional<std::vector<PrefEntry>> PrefsStore::Commit(bool clearFirst, const 
     if (o) o = ExecChecked(db, "COMMIT");
     if (!o) {
         if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-        Log::Error("PlayerPrefs: saving to '{0}' failed: {1}", path_.empty() ? std::string("memory") : path_, o.reason);
+        Log::Error("PlayerPrefs: saving to '{0}' failed: {1}", path_.empty() ? std::string("memory") : path_,
+                   o.reason);
         return std::nullopt;
     }
     return rows;

@@ -1,11 +1,9 @@
 #include "engine/core/Quaternion.h"
 
-#include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/mat3x3.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
 
 #include "engine/core/Mathf.h"
 
@@ -35,20 +33,23 @@ glm::quat Quaternion::Euler(glm::vec3 degrees) {
 }
 
 glm::vec3 Quaternion::EulerAngles(const glm::quat& q) {
-    // M = Ry * Rx * Rz; glm matrices are m[column][row].
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float m12 = m[2][1];  // -sin x
-    const float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
-    if (std::fabs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);  // sy cx, cy cx
-        z = std::atan2(m[0][1], m[1][1]);  // cx sz, cx cz
+    // Rows and columns of M = Ry * Rx * Rz, in double so angles near the poles stay exact.
+    const glm::dquat d = glm::normalize(glm::dquat(q.w, q.x, q.y, q.z));
+    const double w = d.w, x = d.x, y = d.y, z = d.z;
+    const double sx = std::clamp(2.0 * (w * x - y * z), -1.0, 1.0);  // -M12
+    const double ax = std::asin(sx);
+    double ay, az;
+    if (std::fabs(sx) < 1.0 - 1e-12) {
+        ay = std::atan2(2.0 * (x * z + w * y), 1.0 - 2.0 * (x * x + y * y));  // M02, M22
+        az = std::atan2(2.0 * (x * y + w * z), 1.0 - 2.0 * (x * x + z * z));  // M10, M11
     } else {
         // Gimbal lock: only y +- z is determined; put it all in y.
-        z = 0.0f;
-        y = std::atan2(-m[0][2], m[0][0]);
+        az = 0.0;
+        ay = std::atan2(-2.0 * (x * z - w * y), 1.0 - 2.0 * (y * y + z * z));  // -M20, M00
     }
-    return glm::vec3(Wrap360(x * Mathf::Rad2Deg), Wrap360(y * Mathf::Rad2Deg), Wrap360(z * Mathf::Rad2Deg));
+    constexpr double kToDeg = 57.295779513082320876798;
+    return glm::vec3(Wrap360(static_cast<float>(ax * kToDeg)), Wrap360(static_cast<float>(ay * kToDeg)),
+                     Wrap360(static_cast<float>(az * kToDeg)));
 }
 
 glm::quat Quaternion::AngleAxis(float degrees, glm::vec3 axis) {
@@ -77,8 +78,8 @@ glm::quat Quaternion::SlerpUnclamped(const glm::quat& a, const glm::quat& b, flo
         cosTheta = -cosTheta;
     }
     if (cosTheta > 0.9995f) {
-        return glm::normalize(glm::quat(glm::mix(a.w, end.w, t), glm::mix(a.x, end.x, t), glm::mix(a.y, end.y, t),
-                                        glm::mix(a.z, end.z, t)));
+        return glm::normalize(glm::quat(glm::mix(a.w, end.w, t), glm::mix(a.x, end.x, t),
+                                        glm::mix(a.y, end.y, t), glm::mix(a.z, end.z, t)));
     }
     const float angle = std::acos(cosTheta);
     const float s = std::sin(angle);
@@ -119,8 +120,14 @@ glm::quat Quaternion::FromToRotation(glm::vec3 from, glm::vec3 to) {
     return glm::normalize(glm::quat(1.0f + d, c.x, c.y, c.z));
 }
 
-glm::quat Quaternion::Inverse(const glm::quat& q) { return glm::inverse(q); }
-glm::quat Quaternion::Normalize(const glm::quat& q) { return glm::normalize(q); }
-float Quaternion::Dot(const glm::quat& a, const glm::quat& b) { return glm::dot(a, b); }
+glm::quat Quaternion::Inverse(const glm::quat& q) {
+    return glm::inverse(q);
+}
+glm::quat Quaternion::Normalize(const glm::quat& q) {
+    return glm::normalize(q);
+}
+float Quaternion::Dot(const glm::quat& a, const glm::quat& b) {
+    return glm::dot(a, b);
+}
 
 }  // namespace engine

@@ -1,33 +1,44 @@
 #include "engine/core/Random.h"
 
-#include <glm/geometric.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 
 #include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
 
-std::mt19937& Generator() { return Engine::Current().Get<RandomState>().generator; }
+std::mt19937& Generator() {
+    return Engine::Current().Get<RandomState>().generator;
+}
 
-std::uint32_t Next() { return static_cast<std::uint32_t>(Generator()()); }
+std::uint32_t Next() {
+    return static_cast<std::uint32_t>(Generator()());
+}
 
 /// Uniform in [0, 1] with both ends reachable.
-double Unit() { return static_cast<double>(Next()) * (1.0 / 4294967295.0); }
+double Unit() {
+    return static_cast<double>(Next()) * (1.0 / 4294967295.0);
+}
 
 /// Uniform in [-1, 1].
-float Signed() { return static_cast<float>(Unit() * 2.0 - 1.0); }
+float Signed() {
+    return static_cast<float>(Unit() * 2.0 - 1.0);
+}
 
 /// Uniform in [0, 1): 24 random bits.
-float HalfOpen() { return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f); }
+float HalfOpen() {
+    return static_cast<float>(Next() >> 8) * (1.0f / 16777216.0f);
+}
 
 constexpr float kTwoPi = 6.28318530717958647692f;
 
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Generator().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Generator().seed(seed);
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -47,7 +58,9 @@ float Random::Range(float min, float max) {
     return std::clamp(static_cast<float>(v), lo, hi);
 }
 
-float Random::value() { return static_cast<float>(Unit()); }
+float Random::value() {
+    return static_cast<float>(Unit());
+}
 
 glm::vec3 Random::insideUnitSphere() {
     for (;;) {
