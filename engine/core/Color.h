@@ -16,7 +16,7 @@ std::optional<Color> HexColor(std::string_view text);
 /// "#RRGGBB" or, with `withAlpha`, "#RRGGBBAA" (channels clamped and rounded to 0..255).
 std::string ColorToHex(const Color& color, bool withAlpha = false);
 
-/// The named colours of the engine the specification assumes.
+/// Named colours, as the engine we mimic names them.
 namespace Colors {
 inline constexpr Color white{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color black{0.0f, 0.0f, 0.0f, 1.0f};

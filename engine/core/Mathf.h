@@ -3,7 +3,7 @@
 
 namespace engine {
 
-/// Scalar helpers with the semantics the specification assumes.
+/// Scalar helpers with the semantics game code expects (halves round to even).
 class Mathf {
 public:
     static constexpr float PI = 3.14159265358979323846f;

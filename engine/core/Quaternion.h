@@ -4,7 +4,7 @@
 
 namespace engine {
 
-/// Rotations on glm::quat in the specification's left-handed convention (+x right, +y up,
+/// Rotations on glm::quat in our left-handed convention (+x right, +y up,
 /// +z forward). Angles are in degrees. Component-wise this is the usual quaternion algebra:
 /// a positive turn about +y takes +z towards +x, about +x takes +y towards +z.
 struct Quaternion {

@@ -35,7 +35,7 @@ struct JarModel {
     float thickness = 0.05f;
     float horizontalLimit = 0.9f;
     float depthLimit = 0.0f;
-    float invertDepthLimit = 0.0f;
+    bool invertDepthLimit = false;
     /// Where the lid sits, in the jar's local space.
     glm::vec3 lidAnchor{0, 3.0f, 0};
 };
