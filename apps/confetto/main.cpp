@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/App.h"
+#include "engine/render/ScreenCapture.h"
 #include "game/scenes/Boot.h"
 
 namespace {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
     engine::AppConfig app;
     bool fixedStep = false;
     unsigned seed = 0;
-    std::string dataDir, logFile, size;
+    std::string dataDir, logFile, size, screenshot;
     game::BootOptions boot;
     cli.add_flag("--headless", app.headless, "Run without a display (offscreen GL)");
     cli.add_flag("--no-render", app.noRender, "Run without any graphics");
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", boot.scene, "Start scene: build index or name");
     cli.add_option("--size", size, "Window or offscreen size, WxH");
     cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
+    cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     try {
         cli.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, app.width, app.height))
@@ -61,5 +63,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());
         return 1;
     }
-    return shell.Run(engine);
+    int lastFrame = app.frames - 1;
+    bool captured = screenshot.empty();
+    const int code = shell.Run(engine, [&](int frame) {
+        if (!captured && frame == lastFrame) captured = engine::ScreenCapture::CaptureToFile(screenshot);
+    });
+    if (!captured) {
+        std::fprintf(stderr, "confetto: could not write the screenshot %s%s\n", screenshot.c_str(),
+                     app.frames < 1 ? " (--screenshot needs --frames N)" : "");
+        return 1;
+    }
+    return code;
 }

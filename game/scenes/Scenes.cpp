@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "game/core/GameSystemsStarter.h"
 #include "game/scenes/SceneIndex.h"
 
@@ -12,6 +14,11 @@ void AddSceneBasics(engine::Scene& /*scene*/, bool withStarter) {
     auto* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->transform()->SetLocalPosition({0, 1, -10});
+    auto* view = camera->AddComponent<engine::Camera>();
+    view->backgroundColor = {0.98f, 0.80f, 0.86f, 1.0f};
+    auto* sun = engine::GameObject::Create("Directional Light");
+    sun->transform()->SetLocalEulerAngles({50, -30, 0});
+    sun->AddComponent<engine::Light>();
     if (withStarter) engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
 }
 

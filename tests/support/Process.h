@@ -7,9 +7,12 @@
 
 namespace test {
 
-/// Path of a built binary (CTest passes the folder in CONFETTO_BIN).
+/// Path of a built binary: in CONFETTO_BIN when set, else in the build's bin folder.
 inline std::string Bin(const std::string& name) {
     const char* dir = std::getenv("CONFETTO_BIN");
+#ifdef CONFETTO_BIN_DIR
+    if (!dir) dir = CONFETTO_BIN_DIR;
+#endif
     return std::string(dir ? dir : "build/bin") + "/" + name;
 }
 

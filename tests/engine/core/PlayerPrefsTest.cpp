@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
+#include "tests/support/Process.h"
 #include "engine/core/PrefsStore.h"
 #include "tests/engine/core/CoreTestSupport.h"
 
@@ -279,9 +280,8 @@ std::pair<int, std::string> RunCommand(const std::string& command) {
 }
 
 TEST_F(PlayerPrefsFileTest, AuthorToolWorksOnAStoreTheGameHasOpen) {
-    const char* bin = std::getenv("CONFETTO_BIN");
-    const std::string tool = std::string(bin ? bin : "") + "/confetto-author";
-    if (!bin || !std::filesystem::exists(tool)) GTEST_SKIP() << "confetto-author not built (CONFETTO_BIN)";
+    const std::string tool = test::Bin("confetto-author");
+    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "confetto-author not built: " << tool;
     const std::string base = tool + " --data-dir '" + dataDir_ + "' ";
 
     Engine e(coretest::WithDataDir(dataDir_));
