@@ -39,6 +39,10 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Life cycle; the engine calls these.
     virtual void Awake() {}
@@ -80,4 +84,14 @@ private:
 template <class T>
 T* engine::Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
+}
+
+template <class T>
+T* engine::Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+
+template <class T>
+T* engine::Component::GetComponentInParent() const {
+    return gameObject_->GetComponentInParent<T>();
 }

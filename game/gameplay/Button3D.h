@@ -1,0 +1,86 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Camera;
+class Collider;
+class MaterialPropertyBlock;
+class MeshRenderer;
+class SpriteRenderer;
+class Template;
+class TextMesh;
+}  // namespace engine
+
+namespace game {
+
+/// A 3D push button standing for one candy kind: held by a finger, the mouse or its key, it
+/// sinks and reports presses and releases to the hub with its position.
+class Button3D : public engine::Component {
+public:
+    static constexpr const char* SHADER_PARAM_COLOR1 = "_BaseColor";
+    static constexpr const char* SHADER_PARAM_COLOR2 = "_SecondaryColor";
+    /// Keyboard key of each button position.
+    static constexpr std::array<const char*, 3> KEYS{"3", "2", "1"};
+
+    /// Slot 0..2; also the index of its kind in the level's button list.
+    int buttonPosition = 0;
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::GameObject> buttonBase;
+    engine::Ref<engine::MeshRenderer> buttonTop;
+    engine::Ref<engine::TextMesh> textName;
+    engine::Ref<engine::SpriteRenderer> spriteBg;
+    engine::Ref<engine::Transform> arrowPos;
+    /// How far the cap sinks, world units.
+    float pushDistance = 0.05f;
+    /// Cap easing rate, per second.
+    float pushSpeed = 10.0f;
+    /// The candy kind assigned by InitWithPrefab.
+    const engine::Template* prefab = nullptr;
+
+    ~Button3D() override;
+    Button3D* InitWithPrefab(const engine::Template* kind);
+    Button3D* Show();
+    Button3D* Hide();
+    /// The name text's colour.
+    engine::Color Color() const;
+    /// The name text.
+    std::string Text() const;
+    void MatchColor1(const engine::Color& c);
+    void MatchColor2(const engine::Color& c);
+    /// Releases a held button and switches the button off for the rest of the scene.
+    void OnLevelEnded(int levelIndex);
+    /// True when a ray through the screen point first hits this button, on the "Button3D" layer.
+    bool HitTest(const glm::vec2& screenPosition) const;
+    bool isHeld() const { return _isMouseDown; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void ProcessTouchInput();
+    void ProcessMouseInput();
+    void Press(int finger, const char* logText, bool byTouch);
+    void Release(int finger, const char* logText);
+    engine::MaterialPropertyBlock& Block();
+
+    bool _isMouseDown = false;
+    bool _heldByTouch = false;  // which input variant owns the hold
+    glm::vec3 _positionStart{0.0f};
+    glm::vec3 _positionEnd{0.0f};
+    engine::Ref<engine::Collider> _collider;
+    int _layerMaskThis = 0;
+    int _touchIndex = 0;
+    std::unique_ptr<engine::MaterialPropertyBlock> _mpb;
+};
+
+}  // namespace game
