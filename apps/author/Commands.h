@@ -25,5 +25,7 @@ struct CommandError : std::runtime_error {
 /// Each group of commands lives in a file of its own and registers itself on the app here;
 /// main() calls every Add...Commands in turn. `globals` outlives the parse.
 void AddPrefsCommands(CLI::App& app, const GlobalOptions& globals);
+void AddLevelCommands(CLI::App& app, const GlobalOptions& globals);
+void AddProgressCommands(CLI::App& app, const GlobalOptions& globals);
 
 }  // namespace author

@@ -6,18 +6,7 @@
 
 #include "apps/author/Commands.h"
 #include "engine/core/Paths.h"
-
-namespace {
-
-std::string DefaultContentDir() {
-#ifdef CONFETTO_SOURCE_DIR
-    return std::string(CONFETTO_SOURCE_DIR) + "/content";
-#else
-    return "content";
-#endif
-}
-
-}  // namespace
+#include "game/content/ContentPaths.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Authoring commands for Confetto", "confetto-author"};
@@ -26,13 +15,15 @@ int main(int argc, char** argv) {
 
     author::GlobalOptions globals;
     globals.dataDir = engine::Paths::DefaultDataDir();
-    globals.contentDir = DefaultContentDir();
+    globals.contentDir = game::ContentPaths::DefaultContentDir();
     app.add_option("--data-dir", globals.dataDir, "User data folder holding the preference store")
         ->capture_default_str();
     app.add_option("--content-dir", globals.contentDir, "Folder of the authored content")
         ->capture_default_str();
 
     author::AddPrefsCommands(app, globals);
+    author::AddLevelCommands(app, globals);
+    author::AddProgressCommands(app, globals);
 
     try {
         app.parse(argc, argv);

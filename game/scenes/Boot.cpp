@@ -3,12 +3,21 @@
 #include <charconv>
 
 #include "engine/core/SceneManager.h"
+#include "game/content/ContentLibrary.h"
+#include "game/content/ContentPaths.h"
 #include "game/core/Settings.h"
 #include "game/scenes/Scenes.h"
 
 namespace game {
 
 bool BootGame(const BootOptions& options, std::string* error) {
+    // Content first: the level services read it as soon as they exist.
+    std::string why;
+    const std::string dir = options.contentDir.empty() ? ContentPaths::DefaultContentDir() : options.contentDir;
+    if (!ContentLibrary::Get().Load(dir, why)) {
+        if (error) *error = why;
+        return false;
+    }
     RegisterServiceTemplates();
     RegisterScenes();
     Settings::Instance();  // first launch writes the default record

@@ -9,6 +9,9 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/SkinManager.h"
+#include "game/levels/ChallengeLevels.h"
+#include "game/levels/ItemsManager.h"
+#include "game/levels/Levels.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/AdCanvas.h"
 #include "game/services/AdManager.h"
@@ -58,6 +61,9 @@ void RegisterServiceTemplates() {
     AddService<Sfx>(true);
     AddService<Bgm>(true);
     AddService<DailyRewardManager>(true);
+    AddService<Levels>(true);
+    AddService<ItemsManager>(true);
+    AddService<ChallengeLevels>(true);
 }
 
 }  // namespace game

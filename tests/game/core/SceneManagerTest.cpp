@@ -36,7 +36,9 @@ TEST_F(SceneLoaderTest, LoadsTheGameSceneBehindTheOverlayAndKeepsSurvivors) {
         StepFrames(1);
         ++frames;
         sawOpaque |= group.alpha() == 1.0f;
-        if (!sawOpaque) EXPECT_GE(group.alpha(), lastAlpha);
+        if (!sawOpaque) {
+            EXPECT_GE(group.alpha(), lastAlpha);
+        }
         lastAlpha = group.alpha();
         if (game::SceneManager::Loading()) alwaysBlocking &= group.blocksRaycasts();
     }

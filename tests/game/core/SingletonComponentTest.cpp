@@ -18,12 +18,6 @@ class SingletonTest : public test::GameTest {};
 // A service without a template: Instance can neither find nor make it.
 class Orphan : public SingletonComponent<Orphan> {};
 
-int CountNamed(const std::string& name) {
-    int n = 0;
-    for (auto& r : SceneManager::GetActiveScene().roots()) n += r->name() == name;
-    return n;
-}
-
 TEST_F(SingletonTest, InstanceMakesOneObjectNamedAfterTheTypeAndHasInstanceNeverCreates) {
     EXPECT_FALSE(GameEvents::HasInstance());
     EXPECT_FALSE(GameEvents::Spawned());

@@ -1,0 +1,239 @@
+#include "game/tools/ScriptDriver.h"
+
+#include <fstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/ui/PanelManager.h"
+
+namespace game {
+
+namespace {
+
+engine::TouchPhase PhaseOf(const std::string& name, bool& ok) {
+    ok = true;
+    if (name == "began") return engine::TouchPhase::Began;
+    if (name == "moved") return engine::TouchPhase::Moved;
+    if (name == "stationary") return engine::TouchPhase::Stationary;
+    if (name == "ended") return engine::TouchPhase::Ended;
+    ok = false;
+    return engine::TouchPhase::Canceled;
+}
+
+bool ReadPoint(const nlohmann::json& j, glm::vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
+// "Root/Child/Leaf": the first active root-level object of that name, then the path below it.
+engine::GameObject* FindByPath(const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (engine::Scene* s : engine::SceneManager::LoadedScenes())
+        for (auto& root : s->roots()) {
+            std::vector<engine::GameObject*> stack{root.get()};
+            while (!stack.empty()) {
+                engine::GameObject* g = stack.back();
+                stack.pop_back();
+                if (g->name() == head) {
+                    if (slash == std::string::npos) return g;
+                    if (engine::Transform* t = g->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+                }
+                for (auto& c : g->children()) stack.push_back(c.get());
+            }
+        }
+    return nullptr;
+}
+
+const std::vector<std::string> kCommands{"wait_frames", "wait_seconds", "key_down", "key_up",  "key",
+                                         "mouse_down",  "mouse_up",     "touch",    "click",   "wait_event",
+                                         "wait_panel",  "wait_log",     "screenshot", "quit"};
+
+std::string CommandOf(const nlohmann::json& step) {
+    for (auto it = step.begin(); it != step.end(); ++it)
+        if (it.key() != "timeout") return it.key();
+    return "timeout";
+}
+
+}  // namespace
+
+ScriptDriver::~ScriptDriver() {
+    if (engine::Engine::Exists()) engine::Engine::Current().RemoveHooks(this);
+}
+
+void ScriptDriver::Awake() { engine::Engine::Current().AddHooks(this); }
+
+void ScriptDriver::OnDestroy() { engine::Engine::Current().RemoveHooks(this); }
+
+bool ScriptDriver::Load(const std::string& path, std::string* error) {
+    path_ = path;
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "cannot read the script " + path;
+        return false;
+    }
+    std::string text;
+    int line = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        std::string why;
+        const std::size_t extra = j.is_object() && j.contains("timeout") ? 1 : 0;
+        if (j.is_discarded() || !j.is_object() || j.size() != 1 + extra)
+            why = "expected one JSON object with one command (and an optional timeout)";
+        else if (const std::string name = CommandOf(j);
+                 std::find(kCommands.begin(), kCommands.end(), name) == kCommands.end())
+            why = "unknown command '" + name + "'";
+        if (!why.empty()) {
+            if (error) *error = path + ":" + std::to_string(line) + ": " + why;
+            return false;
+        }
+        steps_.push_back({line, std::move(j)});
+    }
+    return true;
+}
+
+void ScriptDriver::OnEvent(const std::string& channel) { ++raised_[channel]; }
+
+void ScriptDriver::Fail(const Step& step, const std::string& why) {
+    const std::string text = path_ + ":" + std::to_string(step.line) + ": " + why;
+    engine::Log::Error("Script failed at {0}", text);
+    std::fprintf(stderr, "confetto: script failed at %s\n", text.c_str());
+    exitCode_ = 1;
+    next_ = steps_.size();
+    engine::Engine::Current().Quit();
+}
+
+void ScriptDriver::BeginFrame() {
+    // Releases that follow a press by one frame.
+    if (!pendingKeyUp_.empty()) {
+        engine::Input::InjectKey(pendingKeyUp_, false);
+        pendingKeyUp_.clear();
+    }
+    if (pendingMouseUp_) {
+        engine::Input::InjectMouseButton(0, false);
+        pendingMouseUp_ = false;
+    }
+    while (next_ < steps_.size()) {
+        const Step& step = steps_[next_];
+        if (!Run(step)) return;
+        ++next_;
+        stepStarted_ = false;
+    }
+}
+
+bool ScriptDriver::Run(const Step& step) {
+    const auto& c = step.command;
+    const std::string name = CommandOf(c);
+    const nlohmann::json& arg = c[name];
+    const int frame = engine::Time::frameCount();
+    if (!stepStarted_) {
+        stepStarted_ = true;
+        const float timeout = c.contains("timeout") && c["timeout"].is_number() ? c["timeout"].get<float>() : 30.0f;
+        deadline_ = engine::Time::unscaledTime() + timeout;
+        logMark_ = engine::Log::CountContaining(arg.is_string() ? arg.get<std::string>() : std::string("\x01"));
+        if (name == "wait_frames") waitUntilFrame_ = frame + (arg.is_number_integer() ? arg.get<int>() : 0);
+        if (name == "wait_seconds") waitUntilTime_ = engine::Time::time() + (arg.is_number() ? arg.get<float>() : 0);
+        if (name == "wait_event") raised_.erase(arg.is_string() ? arg.get<std::string>() : "");
+    }
+    const bool timedOut = engine::Time::unscaledTime() > deadline_;
+    glm::vec2 p;
+    if (name == "wait_frames") {
+        if (!arg.is_number_integer()) return Fail(step, "wait_frames needs a whole number"), false;
+        return frame >= waitUntilFrame_;
+    }
+    if (name == "wait_seconds") {
+        if (!arg.is_number()) return Fail(step, "wait_seconds needs a number"), false;
+        return engine::Time::time() >= waitUntilTime_;
+    }
+    if (name == "key_down" || name == "key_up" || name == "key") {
+        if (!arg.is_string()) return Fail(step, name + " needs a key name"), false;
+        engine::Input::InjectKey(arg.get<std::string>(), name != "key_up");
+        if (name == "key") pendingKeyUp_ = arg.get<std::string>();
+        return true;
+    }
+    if (name == "mouse_down" || name == "mouse_up") {
+        if (!ReadPoint(arg, p)) return Fail(step, name + " needs [x, y]"), false;
+        engine::Input::InjectMousePosition(p);
+        engine::Input::InjectMouseButton(0, name == "mouse_down");
+        return true;
+    }
+    if (name == "touch") {
+        bool ok = arg.is_object() && arg.contains("id") && arg["id"].is_number_integer() && arg.contains("phase") &&
+                  arg["phase"].is_string() && arg.contains("pos") && ReadPoint(arg["pos"], p);
+        const engine::TouchPhase phase = ok ? PhaseOf(arg["phase"].get<std::string>(), ok) : engine::TouchPhase::Canceled;
+        if (!ok) return Fail(step, "touch needs {\"id\", \"phase\" (began|moved|stationary|ended), \"pos\"}"), false;
+        engine::Input::InjectTouch(arg["id"].get<int>(), phase, p);
+        return true;
+    }
+    if (name == "click") {
+        if (!arg.is_string()) return Fail(step, "click needs an object path"), false;
+        const std::string path = arg.get<std::string>();
+        engine::GameObject* go = FindByPath(path);
+        if (!go) return Fail(step, "no object " + path), false;
+        if (!go->activeInHierarchy() || engine::CanvasGroup::EffectiveAlpha(go) <= 0.0f)
+            return Fail(step, path + " is not visible"), false;
+        auto* selectable = go->GetComponent<engine::Selectable>();
+        if (!engine::CanvasGroup::IsInteractable(go) || (selectable && !selectable->interactable()))
+            return Fail(step, path + " is not interactable"), false;
+        auto* rect = dynamic_cast<engine::RectTransform*>(go->transform());
+        if (!rect) return Fail(step, path + " is not an interface object"), false;
+        const auto corners = rect->GetWorldCorners();
+        const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        engine::Input::InjectMousePosition(centre);
+        engine::Input::InjectMouseButton(0, true);
+        pendingMouseUp_ = true;
+        return true;
+    }
+    if (name == "wait_event") {
+        if (!arg.is_string()) return Fail(step, "wait_event needs a channel name"), false;
+        if (raised_.count(arg.get<std::string>())) return true;
+        if (timedOut) return Fail(step, "timed out waiting for " + arg.get<std::string>()), false;
+        return false;
+    }
+    if (name == "wait_panel") {
+        if (!arg.is_string()) return Fail(step, "wait_panel needs a panel title"), false;
+        if (PanelManager::HasInstance())
+            if (engine::GameObject* panel = PanelManager::Instance()->findPanel(arg.get<std::string>()))
+                if (panel->activeInHierarchy()) return true;
+        if (timedOut) return Fail(step, "timed out waiting for the panel " + arg.get<std::string>()), false;
+        return false;
+    }
+    if (name == "wait_log") {
+        if (!arg.is_string()) return Fail(step, "wait_log needs a text"), false;
+        if (engine::Log::CountContaining(arg.get<std::string>()) > logMark_) return true;
+        if (timedOut) return Fail(step, "timed out waiting for the log line '" + arg.get<std::string>() + "'"), false;
+        return false;
+    }
+    if (name == "screenshot") {
+        if (!arg.is_string()) return Fail(step, "screenshot needs a file name"), false;
+        if (!engine::Screen::graphicsAvailable()) return Fail(step, "no screenshot without graphics"), false;
+        StartCoroutine(CaptureCo(arg.get<std::string>(), step.line));
+        return true;
+    }
+    if (name == "quit") {
+        engine::Engine::Current().Quit();
+        return true;
+    }
+    Fail(step, "unknown command " + name);
+    return false;
+}
+
+engine::Routine ScriptDriver::CaptureCo(std::string path, int line) {
+    co_await engine::WaitForEndOfFrame{};
+    if (!engine::ScreenCapture::CaptureToFile(path)) Fail({line, {}}, "could not write " + path);
+}
+
+}  // namespace game

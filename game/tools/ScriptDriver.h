@@ -1,0 +1,56 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+
+namespace game {
+
+/// Plays a script of input and waits, one JSON object per line, so a run can be driven from
+/// outside like a player would. A step that cannot run stops the run with an error.
+class ScriptDriver : public engine::Component, public engine::FrameHooks {
+public:
+    struct Step {
+        int line = 0;
+        nlohmann::json command;
+    };
+
+    ~ScriptDriver() override;
+    /// Reads a script; false with a message naming the line when it is not one.
+    bool Load(const std::string& path, std::string* error);
+    /// Told about every raise of a hub channel.
+    void OnEvent(const std::string& channel);
+    /// 0 while all went well; 1 after a failed step.
+    int exitCode() const { return exitCode_; }
+    bool finished() const { return next_ >= steps_.size(); }
+
+    void Awake() override;
+    void OnDestroy() override;
+    /// Steps run first thing in a frame, before anything reads input.
+    void BeginFrame() override;
+
+private:
+    /// Runs the current step; true when it is done and the next may start.
+    bool Run(const Step& step);
+    void Fail(const Step& step, const std::string& why);
+    engine::Routine CaptureCo(std::string path, int line);
+
+    std::string path_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    bool stepStarted_ = false;
+    int waitUntilFrame_ = 0;
+    float waitUntilTime_ = 0;
+    float deadline_ = 0;
+    std::size_t logMark_ = 0;
+    std::map<std::string, int> raised_;
+    std::string pendingKeyUp_;
+    bool pendingMouseUp_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace game
