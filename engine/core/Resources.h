@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 
 namespace engine {
-
-class Template;
 
 /// Named assets: templates by name, other assets (textures, clips, fonts) by type and path.
 /// Held in the Engine, so a new engine starts with none.

@@ -6,7 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/core/GameSystemsStarter.h"
+#include "game/scenes/DialogsScene.h"
 #include "game/scenes/SceneIndex.h"
+#include "game/scenes/ShowcaseScene.h"
 
 namespace game {
 
@@ -34,6 +36,8 @@ void RegisterScenes() {
     engine::SceneManager::Register(SceneIndex::Bonus, "BonusLevel", BuildBonusScene);
     engine::SceneManager::Register(SceneIndex::Challenge, "ChallengeLevel", BuildChallengeScene);
     engine::SceneManager::Register(SceneIndex::ChallengeSelect, "ChallengeSelect", BuildChallengeSelectScene);
+    engine::SceneManager::Register(SceneIndex::Showcase, "showcase", BuildShowcaseScene);
+    engine::SceneManager::Register(SceneIndex::Dialogs, "dialogs", BuildDialogsScene);
 }
 
 }  // namespace game

@@ -3,7 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/GameEvents.h"
 #include "game/core/SceneManager.h"
 #include "game/economy/CoinsManager.h"
@@ -19,6 +22,7 @@
 #include "game/services/Bgm.h"
 #include "game/services/CrashReportingManager.h"
 #include "game/services/Sfx.h"
+#include "game/ui/UIStyle.h"
 
 namespace game {
 
@@ -37,7 +41,11 @@ void AddSceneManager() {
     engine::Resources::AddTemplate(std::make_unique<engine::Template>("SceneManager", [](engine::GameObject& root) {
         auto* loader = root.AddComponent<SceneManager>();
         loader->dontDestroyOnLoad = true;
-        auto* overlay = engine::GameObject::Create("Overlay", root.transform());
+        // A canvas above every other, covering the screen while a scene changes.
+        auto* canvas = engine::RectTransform::Create("LoaderCanvas", root.transform());
+        canvas->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(32000);
+        auto* overlay = UIStyle::Fill(canvas, "Overlay")->gameObject();
+        overlay->AddComponent<engine::Image>()->SetColor(engine::Color(0.99f, 0.86f, 0.92f, 1.0f));
         auto* group = overlay->AddComponent<engine::CanvasGroup>();
         group->SetAlpha(0);
         group->SetBlocksRaycasts(false);

@@ -12,6 +12,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LayerMask.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -37,9 +38,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // Play-field layout, as the ring of the game has it: dispensers on a circle around a pivot,
 // the selected one facing the camera (+z) with the bottle under its outlet.
-constexpr float kRingRadius = 2.7f;
+constexpr float kRingRadius = 4.0f;
 constexpr float kFieldOfView = 50.0f;
-constexpr float kCameraDistance = 10.2f;
+constexpr float kCameraDistance = 11.0f;
 const engine::Color kGuideLines(0.5f, 0.5f, 0.5f, 1.0f);
 
 template <class T>
@@ -70,7 +71,7 @@ float InnerRadiusAt(const std::vector<ProfilePoint>& inner, float y) {
 
 // Where candies of about `size` sit when poured in: jittered hexagonal layers from the glass
 // floor up, every point inside the glass; over the rim the layers narrow into a heap.
-std::vector<glm::vec3> PackCandies(const JarModel& jar, float size, int count) {
+std::vector<glm::vec3> PackCandies(const JarModel& jar, float size, int count, float fillTop) {
     const auto inner = PhysicsShapes::InnerProfile(jar);
     std::vector<glm::vec3> out;
     const float step = size * 0.93f;
@@ -79,6 +80,7 @@ std::vector<glm::vec3> PackCandies(const JarModel& jar, float size, int count) {
     const float rimRadius = InnerRadiusAt(inner, rim);
     for (int layer = 0; static_cast<int>(out.size()) < count && layer < 400; ++layer) {
         const float y = floor + size * 0.5f + static_cast<float>(layer) * step * 0.82f;
+        if (y > fillTop) break;
         float radius = InnerRadiusAt(inner, std::min(y, rim)) - size * 0.5f;
         if (y > rim) radius = rimRadius * std::max(0.15f, 1.0f - (y - rim) / (size * 6.0f)) - size * 0.5f;
         if (radius <= 0.0f) radius = size * 0.2f;
@@ -126,9 +128,11 @@ void AddCameraAndLight(ShowcaseScene::Content& content, float height, const Back
     content.camera->backgroundColor = bg.bottomColor;
 
     auto* sun = engine::GameObject::Create("Directional Light");
-    sun->transform()->LookAt(glm::normalize(glm::vec3(-0.35f, -0.85f, -0.42f)));
+    sun->transform()->LookAt(glm::normalize(glm::vec3(-0.55f, -0.75f, -0.36f)));
     auto* light = sun->AddComponent<engine::Light>();
     light->shadowStrength = 0.6f;
+    // Candies stacked inside the dispensers would cast through the glass.
+    light->shadowCasterMask = ~engine::LayerMask::GetMask({"Camera1Only"});
     auto& rs = engine::RenderSystem::Get().settings();
     // Ambient light picks up the backdrop's colours, so everything sits in the same air.
     rs.ambientSkyColor = glm::mix(engine::Color(0.62f, 0.64f, 0.72f, 1), bg.topColor, 0.25f);
@@ -191,7 +195,7 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
     const DispenserGeometry geometry;
     const float jarBase = podium.height;
     const float ringHeight = jarBase + jarModel.lidAnchor.y + 1.0f;
-    const float viewHeight = (ringHeight + geometry.top()) * 0.5f - 0.1f;
+    const float viewHeight = (ringHeight + geometry.top() + 0.6f) * 0.5f - 0.35f;
 
     AddCameraAndLight(content, viewHeight, bg);
     AddBackdrop(*lib, o, viewHeight);
@@ -212,7 +216,8 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
     std::vector<int> kinds = o.kinds.empty() ? std::vector<int>{0} : o.kinds;
     float size = 0;
     for (int k : kinds) size = std::max(size, Pick(cat.candies, k).size);
-    const auto spots = PackCandies(jarModel, size, std::max(o.candies, 0));
+    const float fillTop = o.candies < 0 ? jarModel.meshHeight * 0.84f : 1e9f;
+    const auto spots = PackCandies(jarModel, size, o.candies < 0 ? 100000 : o.candies, fillTop);
     auto* candies = engine::GameObject::Create("Candies", jar ? jar->transform() : content.bottle->transform());
     if (content.jar) content.jar->ClearColors();
     const std::size_t total = spots.size();
@@ -243,8 +248,8 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
         const float step = 180.0f / static_cast<float>(std::max(count - 1, 1));
         const float angle = (d % 2 ? 1.0f : -1.0f) * step * static_cast<float>((d + 1) / 2);
         const float a = angle * kPi / 180.0f;
-        auto* disp = Spawn(lib->dispenser(), pivot->transform(),
-                           {kRingRadius * std::sin(a), 0, kRingRadius * std::cos(a)}, engine::Quaternion::Euler(0, angle, 0));
+        // All face the camera: the decorative stack is laid out in world axes.
+        auto* disp = Spawn(lib->dispenser(), pivot->transform(), {kRingRadius * std::sin(a), 0, kRingRadius * std::cos(a)});
         if (!disp) continue;
         if (auto* tube = disp->transform()->Find("Root/Body/Tube"); tube && !tube->gameObject()->GetComponent<engine::MeshRenderer>())
             DispenserModels::Build(*disp, geometry);

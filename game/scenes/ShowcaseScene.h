@@ -17,8 +17,9 @@ class JarDefinition;
 class ShowcaseScene {
 public:
     struct Options {
-        /// Candies in the bottle; past its room they heap up over the rim.
-        int candies = 230;
+        /// Candies in the bottle; past its room they heap up over the rim. -1 fills the jar
+        /// to about seven eighths of its height.
+        int candies = -1;
         /// Catalogue indices of the three layers' kinds, bottom first.
         std::vector<int> kinds = {0, 3, 6};
         int jar = 0;

@@ -59,4 +59,28 @@ TEST_F(StartupTest, WrongCommandLinesAndMissingDisplayFailClearly) {
     EXPECT_NE(display.out.find("--headless"), std::string::npos) << display.out;
 }
 
+TEST_F(StartupTest, DamagedContentStopsTheGameWithTheSameMessageAsTheValidator) {
+    fs::create_directories(dir / "content");
+    fs::copy(fs::path(CONFETTO_SOURCE_DIR) / "content", dir / "content", fs::copy_options::recursive);
+    std::string levels;
+    {
+        std::ifstream in(dir / "content" / "levels.json");
+        levels.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The first level's jar points past the catalogue's nine jars.
+    const auto at = levels.find("\"jar\":");
+    ASSERT_NE(at, std::string::npos);
+    const auto end = levels.find_first_not_of("0123456789", at + 6);
+    levels.replace(at, end - at, "\"jar\":99");
+    std::ofstream(dir / "content" / "levels.json") << levels;
+    const std::string content = " --content-dir " + (dir / "content").string();
+    const auto game = Shell(Bin("confetto") + " --no-render --frames 5 --data-dir " + dir.string() + content);
+    const auto check = Shell(Bin("confetto-author") + " validate-content" + content);
+    EXPECT_NE(game.code, 0);
+    EXPECT_NE(check.code, 0);
+    EXPECT_NE(game.out.find("levels.json"), std::string::npos) << game.out;
+    EXPECT_NE(game.out.find("'jar'"), std::string::npos) << game.out;
+    EXPECT_NE(check.out.find("levels.json"), std::string::npos) << check.out;
+}
+
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+/// The interface's one texture: a single-channel bitmap holding the distance-field glyphs
+/// and a white corner for plain shapes. Kept on the CPU; the renderer uploads the changes.
+class UIAtlas {
+public:
+    static constexpr int kSize = 2048;
+
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    UIAtlas();
+    ~UIAtlas();
+    UIAtlas(const UIAtlas&) = delete;
+    UIAtlas& operator=(const UIAtlas&) = delete;
+
+    /// Reserves a w x h area (with a one-texel gap around it); nullopt when the atlas is full.
+    std::optional<Region> Allocate(int width, int height);
+    /// Copies a w x h single-channel bitmap (rows of `pitch` bytes) into a region.
+    void Write(const Region& r, const std::uint8_t* pixels, int pitch);
+
+    const std::uint8_t* pixels() const { return pixels_.data(); }
+    /// Rows [dirtyMin, dirtyMax) changed since the last upload; empty when min >= max.
+    int dirtyMin() const { return dirtyMin_; }
+    int dirtyMax() const { return dirtyMax_; }
+    void ClearDirty() {
+        dirtyMin_ = kSize;
+        dirtyMax_ = 0;
+    }
+
+    /// Texture coordinates of a white texel.
+    static glm::vec2 WhiteUV() { return {1.5f / kSize, 1.5f / kSize}; }
+
+private:
+    struct Packer;
+    std::unique_ptr<Packer> packer_;
+    std::vector<std::uint8_t> pixels_;
+    int dirtyMin_ = 0, dirtyMax_ = kSize;
+};
+
+}  // namespace engine

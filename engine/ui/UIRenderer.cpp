@@ -1,0 +1,347 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstddef>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIDrawList.h"
+
+namespace engine {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec2 a_local;
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in vec4 a_color2;
+layout(location = 5) in vec4 a_shape;
+layout(location = 6) in vec4 a_extra;
+layout(location = 7) in vec4 a_clip;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec2 v_local;
+out vec4 v_color;
+out vec4 v_color2;
+flat out vec4 v_shape;
+flat out vec4 v_extra;
+flat out vec4 v_clip;
+void main() {
+    v_uv = a_uv;
+    v_local = a_local;
+    v_color = a_color;
+    v_color2 = a_color2;
+    v_shape = a_shape;
+    v_extra = a_extra;
+    v_clip = a_clip;
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec2 v_local;
+in vec4 v_color;
+in vec4 v_color2;
+flat in vec4 v_shape;
+flat in vec4 v_extra;
+flat in vec4 v_clip;
+uniform sampler2D u_tex;
+out vec4 fragColor;
+
+float dot2(vec2 v) { return dot(v, v); }
+float sdRoundBox(vec2 p, vec2 b, float r) {
+    vec2 q = abs(p) - b + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+float sdSegment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float sdStar5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float sdHeart(vec2 p) {
+    p.x = abs(p.x);
+    if (p.y + p.x > 1.0) return sqrt(dot2(p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
+    return sqrt(min(dot2(p - vec2(0.0, 1.0)), dot2(p - 0.5 * max(p.x + p.y, 0.0)))) * sign(p.x - p.y);
+}
+float sdGem(vec2 p, float s) {
+    vec2 v[5];
+    v[0] = vec2(-0.95, 0.30) * s;
+    v[1] = vec2(-0.55, 0.75) * s;
+    v[2] = vec2(0.55, 0.75) * s;
+    v[3] = vec2(0.95, 0.30) * s;
+    v[4] = vec2(0.0, -0.85) * s;
+    float d = dot2(p - v[0]);
+    float sg = 1.0;
+    for (int i = 0, j = 4; i < 5; j = i, i++) {
+        vec2 e = v[j] - v[i];
+        vec2 w = p - v[i];
+        vec2 b = w - e * clamp(dot(w, e) / dot(e, e), 0.0, 1.0);
+        d = min(d, dot(b, b));
+        bvec3 c = bvec3(p.y >= v[i].y, p.y < v[j].y, e.x * w.y > e.y * w.x);
+        if (all(c) || all(not(c))) sg *= -1.0;
+    }
+    return sg * sqrt(d);
+}
+
+vec4 premul(vec4 c) { return vec4(c.rgb * c.a, c.a); }
+
+void main() {
+    vec2 fc = gl_FragCoord.xy;
+    if (fc.x < v_clip.x || fc.y < v_clip.y || fc.x > v_clip.z || fc.y > v_clip.w) discard;
+    int kind = int(v_shape.x + 0.5);
+    vec2 halfSize = v_shape.yz;
+    vec2 p = v_local;
+    vec4 result;
+    if (kind == 0) {
+        result = premul(texture(u_tex, v_uv) * v_color);
+    } else if (kind == 1) {
+        float v = texture(u_tex, v_uv).a;
+        float w = max(fwidth(v), 1e-4);
+        w = max(w, v_extra.w);
+        float fillA = clamp((v - 0.5) / w + 0.5, 0.0, 1.0);
+        vec4 fill = premul(v_color) * fillA;
+        if (v_extra.x > 0.0) {
+            float outA = clamp((v - (0.5 - v_extra.x)) / w + 0.5, 0.0, 1.0);
+            result = fill + premul(v_color2) * outA * (1.0 - fillA);
+        } else {
+            result = fill;
+        }
+    } else {
+        float m = min(halfSize.x, halfSize.y);
+        float d;
+        float shade = 1.0;
+        if (kind == 2) {
+            d = sdRoundBox(p, halfSize, v_shape.w);
+        } else if (kind == 3) {
+            d = length(p) - m;
+        } else if (kind == 4) {
+            float rr = min(v_shape.w, m * 0.3);
+            d = sdStar5(p, m * 1.02 - rr, 0.5) - rr;
+        } else if (kind == 5) {
+            float s = min(2.0 * halfSize.x / 1.21, 2.0 * halfSize.y / 1.11);
+            d = sdHeart(p / s + vec2(0.0, 0.555)) * s;
+        } else if (kind == 6) {
+            d = length(p) - m;
+            float groove = abs(length(p) - m * 0.74) - m * 0.035;
+            float gm = clamp(0.5 - groove / max(fwidth(groove), 1e-4), 0.0, 1.0);
+            shade = mix(1.0, 0.8, gm);
+            shade *= 1.0 + 0.10 * p.y / m;
+        } else if (kind == 7) {
+            d = sdGem(p, m);
+            if (p.y > 0.30 * m) shade = 1.18;
+            else if (abs(p.x) < 0.42 * m * (p.y + 0.85 * m) / (1.15 * m)) shade = 1.06;
+            else if (p.x < 0.0) shade = 0.86;
+        } else if (kind == 8) {
+            vec2 a = vec2(-0.48, 0.02) * m, b = vec2(-0.14, -0.34) * m, c = vec2(0.52, 0.36) * m;
+            d = min(sdSegment(p, a, b), sdSegment(p, b, c)) - v_shape.w * 0.5;
+        } else if (kind == 9) {
+            vec2 a = vec2(-0.22, 0.52) * m, b = vec2(0.26, 0.0) * m, c = vec2(-0.22, -0.52) * m;
+            d = min(sdSegment(p, a, b), sdSegment(p, b, c)) - v_shape.w * 0.5;
+        } else {
+            float k = 0.42 * m;
+            d = min(sdSegment(p, vec2(-k, -k), vec2(k, k)), sdSegment(p, vec2(-k, k), vec2(k, -k))) - v_shape.w * 0.5;
+        }
+        float w = max(fwidth(d), 1e-4);
+        float soft = max(w, 2.0 * v_extra.w);
+        float a = 1.0 - smoothstep(-soft * 0.5, soft * 0.5, d);
+        vec4 fillColor = vec4(clamp(v_color.rgb * shade, 0.0, 1.0), v_color.a);
+        if (v_extra.x > 0.0) {
+            float innerA = 1.0 - smoothstep(-w * 0.5, w * 0.5, d + v_extra.x);
+            result = premul(fillColor) * innerA + premul(v_color2) * a * (1.0 - innerA);
+        } else {
+            result = premul(fillColor) * a;
+        }
+    }
+    int method = int(mod(v_extra.y + 0.5, 4.0));
+    if (method != 0) {
+        int origin = int((v_extra.y + 0.5) / 4.0);
+        float amount = v_extra.z;
+        float mask = 1.0;
+        if (method == 1) {
+            float fw = max(fwidth(p.x), 1e-4);
+            float e = -halfSize.x + 2.0 * halfSize.x * amount;
+            mask = origin == 0 ? clamp((e - p.x) / fw + 0.5, 0.0, 1.0)
+                               : clamp((p.x + e) / fw + 0.5, 0.0, 1.0);
+        } else if (method == 2) {
+            float fw = max(fwidth(p.y), 1e-4);
+            float e = -halfSize.y + 2.0 * halfSize.y * amount;
+            mask = origin == 0 ? clamp((e - p.y) / fw + 0.5, 0.0, 1.0)
+                               : clamp((p.y + e) / fw + 0.5, 0.0, 1.0);
+        } else if (amount < 1.0) {
+            float ang = atan(p.x, p.y) / 6.28318530718;
+            if (ang < 0.0) ang += 1.0;
+            float len = length(p) * 6.28318530718;
+            float fw = max(length(fwidth(p)), 1e-4);
+            mask = clamp((amount - ang) * len / fw + 0.5, 0.0, 1.0) * clamp(ang * len / fw + 0.5, 0.0, 1.0);
+        }
+        result *= mask;
+    }
+    if (result.a <= 0.0) discard;
+    fragColor = result;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        Log::Error("Interface shader did not compile: {0}", std::string(buf));
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+UIRenderer::UIRenderer() = default;
+
+UIRenderer::~UIRenderer() {
+    if (!ready_) return;
+    glDeleteProgram(program_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteTextures(1, &atlasTex_);
+}
+
+bool UIRenderer::Init() {
+    if (ready_ || failed_) return ready_;
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
+    if (!vs || !fs) {
+        failed_ = true;
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetProgramInfoLog(program_, sizeof buf, nullptr, buf);
+        Log::Error("Interface shader did not link: {0}", std::string(buf));
+        failed_ = true;
+        return false;
+    }
+    screenLoc_ = glGetUniformLocation(program_, "u_screen");
+    texLoc_ = glGetUniformLocation(program_, "u_tex");
+
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    const GLsizei stride = sizeof(UIVertex);
+    auto attr = [&](GLuint loc, GLint n, GLenum type, GLboolean norm, std::size_t offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, type, norm, stride, reinterpret_cast<const void*>(offset));
+    };
+    attr(0, 2, GL_FLOAT, GL_FALSE, offsetof(UIVertex, pos));
+    attr(1, 2, GL_FLOAT, GL_FALSE, offsetof(UIVertex, uv));
+    attr(2, 2, GL_FLOAT, GL_FALSE, offsetof(UIVertex, local));
+    attr(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UIVertex, color));
+    attr(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(UIVertex, color2));
+    attr(5, 4, GL_FLOAT, GL_FALSE, offsetof(UIVertex, shape));
+    attr(6, 4, GL_FLOAT, GL_FALSE, offsetof(UIVertex, extra));
+    attr(7, 4, GL_FLOAT, GL_FALSE, offsetof(UIVertex, clip));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTex_);
+    glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UIAtlas::kSize, UIAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Read as (1, 1, 1, value): white where plain, the distance in alpha for glyphs.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    ready_ = true;
+    return true;
+}
+
+int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int height) {
+    if (list.batches().empty() || !Init()) return 0;
+    glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    if (atlas.dirtyMin() < atlas.dirtyMax()) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas.dirtyMin(), UIAtlas::kSize, atlas.dirtyMax() - atlas.dirtyMin(),
+                        GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.pixels() + static_cast<std::size_t>(atlas.dirtyMin()) * UIAtlas::kSize);
+        atlas.ClearDirty();
+    }
+
+    const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
+                    blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLboolean depthMask = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(program_);
+    glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(texLoc_, 0);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UIVertex)),
+                 list.vertices().data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
+                 list.indices().data(), GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    int calls = 0;
+    for (const auto& b : list.batches()) {
+        if (b.indexCount == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlasTex_);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDepthMask(depthMask);
+    if (depth) glEnable(GL_DEPTH_TEST);
+    if (cull) glEnable(GL_CULL_FACE);
+    if (!blend) glDisable(GL_BLEND);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    return calls;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "game/gameplay/JarReferenceImage2.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture2D.h"
+#include "game/core/GameEvents.h"
+
+namespace game {
+
+void JarReferenceImage2::OnEnable() {
+    if (auto* hub = GameEvents::Instance()) {
+        hub->onLevelStarted.AddListener(this, &JarReferenceImage2::SetLevelIndex);
+        hub->onChallengeLevelStarted.AddListener(this, &JarReferenceImage2::SetChallengeLevelIndex);
+    }
+}
+
+void JarReferenceImage2::OnDisable() {
+    if (!GameEvents::HasInstance()) return;
+    auto* hub = GameEvents::Instance();
+    hub->onLevelStarted.RemoveListener(this, &JarReferenceImage2::SetLevelIndex);
+    hub->onChallengeLevelStarted.RemoveListener(this, &JarReferenceImage2::SetChallengeLevelIndex);
+}
+
+void JarReferenceImage2::SetLevelIndex(int levelIndex) {
+    auto texture = engine::Resources::Load<engine::Texture2D>(fmt::format("Levels/Level{0}", levelIndex));
+    if (auto* image = levelImage.get()) image->SetTexture(texture);
+}
+
+void JarReferenceImage2::SetChallengeLevelIndex(int levelIndex) {
+    auto texture = engine::Resources::Load<engine::Texture2D>(fmt::format("ChallengeLevels/Level{0}", levelIndex));
+    if (!texture) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (auto* image = levelImage.get()) image->SetTexture(texture);
+}
+
+}  // namespace game
