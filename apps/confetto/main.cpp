@@ -10,6 +10,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/ScreenCapture.h"
 #include "game/scenes/Boot.h"
+#include "game/tools/Automation.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
     engine::AppConfig app;
     bool fixedStep = false;
     unsigned seed = 0;
-    std::string dataDir, logFile, size, screenshot;
+    std::string dataDir, logFile, size, screenshot, script, eventsOut, report;
+    bool autoplay = false;
+    int levels = 1;
     game::BootOptions boot;
     cli.add_flag("--headless", app.headless, "Run without a display (offscreen GL)");
     cli.add_flag("--no-render", app.noRender, "Run without any graphics");
@@ -37,6 +40,11 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "Window or offscreen size, WxH");
     cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
     cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
+    cli.add_flag("--autoplay", autoplay, "A bot plays the levels");
+    cli.add_option("--levels", levels, "Levels the bot plays before quitting")->check(CLI::PositiveNumber);
+    cli.add_option("--report", report, "Where the bot writes what it played (JSON)");
+    cli.add_option("--script", script, "Drive the run from a script: one JSON step per line");
+    cli.add_option("--events-out", eventsOut, "Write every event of the hub to this file, one JSON line each");
     try {
         cli.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, app.width, app.height))
@@ -63,6 +71,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());
         return 1;
     }
+    game::Automation automation;
+    if (!automation.Start({autoplay, levels, report, script, eventsOut}, &error)) {
+        std::fprintf(stderr, "confetto: %s\n", error.c_str());
+        return 2;
+    }
     int lastFrame = app.frames - 1;
     bool captured = screenshot.empty();
     const int code = shell.Run(engine, [&](int frame) {
@@ -73,5 +86,6 @@ int main(int argc, char** argv) {
                      app.frames < 1 ? " (--screenshot needs --frames N)" : "");
         return 1;
     }
-    return code;
+    automation.Stop();
+    return automation.exitCode() ? automation.exitCode() : code;
 }

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
+#include "game/content/ContentLibrary.h"
 #include "game/core/GameEvents.h"
 #include "game/core/SceneManager.h"
 #include "game/gameplay/BottleController.h"
@@ -204,6 +205,10 @@ void Game::SetupPodium() {
     if (_oldPodiumGo) _oldPodiumGo->SetActive(false);
     if (index < 0 || index >= static_cast<int>(set->podiums.size()) || !set->podiums[index]) return;
     _oldPodiumGo = engine::Instantiate(*set->podiums[index], podiumParent.get());
+    // The jar stands on the podium's top: the podium goes under the bottle by its height.
+    if (const ContentLibrary* content = ContentLibrary::Loaded())
+        if (index < static_cast<int>(content->catalogue().podiums.size()))
+            podiumParent->SetLocalPosition({0, -content->catalogue().podiums[index].height, 0});
 }
 
 void Game::SetupButtonsCollider() {

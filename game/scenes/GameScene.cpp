@@ -1,0 +1,245 @@
+// Scene 1, a normal level: the ring of dispensers, the bottle on its podium in front of the
+// selected one, the three candy buttons, the in-level interface and the end-of-level panels.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LayerMask.h"
+#include "engine/render/Light.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/BackgroundModels.h"
+#include "game/content/ButtonModels.h"
+#include "game/content/BottleTemplate.h"
+#include "game/content/ContentLibrary.h"
+#include "game/content/DispenserGeometry.h"
+#include "game/core/Game.h"
+#include "game/core/GameSystemsStarter.h"
+#include "game/gameplay/BottleController.h"
+#include "game/gameplay/Button3D.h"
+#include "game/gameplay/ButtonsGroup.h"
+#include "game/gameplay/JarReferenceImage2.h"
+#include "game/gameplay/JarsManager.h"
+#include "game/levels/LevelName.h"
+#include "game/scenes/Scenes.h"
+#include "game/ui/PanelLevelCompleted.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/SafeArea.h"
+#include "game/ui/UISlider.h"
+#include "game/ui/UIStyle.h"
+
+namespace game {
+
+namespace {
+
+// Designer values, tuned for a 9:16 phone screen.
+constexpr float kRingRadius = 4.0f;
+constexpr float kRingHeight = 4.6f;       // the dispensers' outlets stand over the tallest lid
+constexpr float kCameraHeight = -0.55f;   // above the ring's centre
+constexpr float kCameraDistance = 13.5f;  // beyond the ring's radius
+constexpr float kFieldOfView = 50.0f;
+constexpr float kButtonsDistance = 7.0f;  // from the camera
+constexpr float kButtonsHeight = 1.05f;
+constexpr float kButtonsSpacing = 1.15f;
+constexpr float kPodiumTop = 0.4f;
+
+const engine::Template& BottleTmpl() {
+    static const engine::Template t("Bottle", [](engine::GameObject& root) { BottleTemplate::Build(root); });
+    return t;
+}
+
+const engine::Template& ButtonTmpl() {
+    static const engine::Template t("Button3D", [](engine::GameObject& root) {
+        const ButtonModels::Parts parts = ButtonModels::Build(root);
+        auto* button = root.AddComponent<Button3D>();
+        button->buttonBase = parts.base;
+        button->buttonTop = parts.top;
+        button->spriteBg = parts.label;
+        button->textName = parts.name;
+        root.SetLayerRecursively(engine::LayerMask::NameToLayer("Button3D"));
+        auto* hit = root.AddComponent<engine::SphereCollider>();
+        hit->SetRadius(ButtonModels::kRadius * 1.15f);
+        hit->SetCenter({0, 0.1f, 0});
+    });
+    return t;
+}
+
+engine::Camera* AddCameraAndLight() {
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    camera->fieldOfView = kFieldOfView;
+    camera->nearClipPlane = 0.5f;
+    camera->farClipPlane = 80.0f;
+    camera->backgroundColor = {0.99f, 0.86f, 0.92f, 1};
+    auto* sun = engine::GameObject::Create("Directional Light");
+    sun->transform()->LookAt(glm::normalize(glm::vec3(-0.55f, -0.75f, -0.36f)));
+    auto* light = sun->AddComponent<engine::Light>();
+    light->shadowStrength = 0.6f;
+    light->shadowCasterMask = ~engine::LayerMask::GetMask({"Camera1Only"});
+    auto& rs = engine::RenderSystem::Get().settings();
+    rs.ambientSkyColor = {0.70f, 0.68f, 0.78f, 1};
+    rs.ambientEquatorColor = {0.60f, 0.56f, 0.60f, 1};
+    rs.ambientGroundColor = {0.40f, 0.34f, 0.38f, 1};
+    return camera;
+}
+
+// The backdrop picture far behind the ring, big enough to cover the view on any screen.
+engine::Transform* AddBackdrop(Game& game) {
+    auto* back = engine::GameObject::Create("Backdrop");
+    const float distance = kRingRadius + kCameraDistance + 8.0f;
+    back->transform()->SetPosition({0, kRingHeight + kCameraHeight, -8.0f});
+    back->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
+    const float viewH = 2.0f * distance * std::tan(glm::radians(kFieldOfView * 0.5f));
+    const float aspect = static_cast<float>(engine::Screen::width()) / std::max(1.0f, float(engine::Screen::height()));
+    const float spriteH = BackgroundModels::kHeight / BackgroundModels::kPixelsPerUnit;
+    const float spriteW = BackgroundModels::kWidth / BackgroundModels::kPixelsPerUnit;
+    back->transform()->SetLocalScale(glm::vec3(std::max(viewH / spriteH, viewH * aspect / spriteW) * 1.04f));
+    game.backgroundParent = back->transform();
+    return back->transform();
+}
+
+ButtonsGroup* AddButtons(engine::Camera* camera) {
+    auto* row = engine::GameObject::Create("Buttons");
+    const float z = kRingRadius + kCameraDistance - kButtonsDistance;
+    row->transform()->SetPosition({0, kButtonsHeight, z});
+    // Tilted towards the camera, so the caps read as round buttons.
+    row->transform()->SetRotation(engine::Quaternion::Euler(-25, 0, 0));
+    auto* group = row->AddComponent<ButtonsGroup>();
+    for (int i = 0; i < 3; ++i) {
+        auto* b = engine::Instantiate<Button3D>(ButtonTmpl(), row->transform());
+        b->gameObject()->SetName("Button" + std::to_string(i));
+        b->transform()->SetLocalPosition({(static_cast<float>(i) - 1.0f) * kButtonsSpacing, 0, 0});
+        b->buttonPosition = i;
+        b->mainCamera = camera;
+        group->buttons[static_cast<std::size_t>(i)] = b;
+    }
+    return group;
+}
+
+// Sliders per kind, the target picture and the level number.
+engine::CanvasGroup* AddHud() {
+    const auto& p = UIStyle::colors();
+    auto* canvas = UIStyle::Canvas("HUD", 0);
+    auto* hud = canvas->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* safe = UIStyle::Fill(canvas, "SafeArea");
+    safe->gameObject()->AddComponent<SafeArea>();
+    auto* top = UIStyle::Rect(safe, "TopBar", {0, -110}, {1080, 200}, {0.5f, 1.0f});
+
+    auto* level = UIStyle::Label(top, "LevelName", "Level 1", 64, p.ink, {-250, 0}, {480, 100});
+    level->SetOutline(engine::Color(1), 5);
+    auto* name = level->gameObject()->AddComponent<LevelName>();
+    name->textLevel = level;
+    name->format = "Level {0}";
+
+    auto* picture = UIStyle::ShapeImage(top, "Target", engine::Shape::RoundedRect(28).WithBorder(6, p.cardEdge), p.card,
+                                        {360, -60}, {240, 300});
+    picture->SetRaycastTarget(false);
+    auto* view = UIStyle::Rect(picture->transform(), "Picture", {0, 0}, {210, 270});
+    auto* raw = view->gameObject()->AddComponent<engine::RawImage>();
+    raw->SetRaycastTarget(false);
+    auto* reference = picture->gameObject()->AddComponent<JarReferenceImage2>();
+    reference->levelImage = raw;
+
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 at{-250, -90 - 52.0f * static_cast<float>(i)};
+        auto* back = UIStyle::ShapeImage(top, "Slider" + std::to_string(i), engine::Shape::RoundedRect(18), p.well, at,
+                                         {460, 36});
+        back->SetRaycastTarget(false);
+        auto* fill = UIStyle::ShapeImage(back->transform(), "Fill", engine::Shape::RoundedRect(18), p.pink, {0, 0},
+                                         {460, 36});
+        fill->SetType(engine::Image::Type::Filled);
+        fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
+        fill->SetFillAmount(0);
+        fill->SetRaycastTarget(false);
+        auto* slider = back->gameObject()->AddComponent<UISlider>();
+        slider->imageFill = fill;
+        slider->index = i;
+    }
+    return hud;
+}
+
+void AddPanels(Game& game) {
+    const auto& p = UIStyle::colors();
+    auto* canvas = UIStyle::Canvas("Panels", 10);
+    auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
+    manager->overlay = UIStyle::Overlay(canvas);
+    engine::Ref<Game> g(&game);
+
+    auto won = UIStyle::Panel(canvas, "Panel-LevelCompleted", "Level Complete!", {900, 760}, p.pink);
+    manager->panels.emplace_back(won.animator);
+    auto* completed = won.root->AddComponent<PanelLevelCompleted>();
+    completed->textScore = UIStyle::Label(won.body, "Score", "0% MATCH", 84, p.pink, {0, 120}, {800, 120});
+    completed->textScore->SetOutline(engine::Color(1), 6);
+    auto* next = UIStyle::Button(won.body, "Continue", "Continue", p.pink, {0, -160}, {520, 150}, 64);
+    engine::Ref<PanelLevelCompleted> c(completed);
+    next->onClick.AddListener(next, [c] {
+        if (c) c->OnContinue();
+    });
+    won.close->gameObject()->SetActive(false);
+
+    auto lost = UIStyle::Panel(canvas, "Panel-LevelFailed", "Level Failed", {900, 700}, p.purple);
+    manager->panels.emplace_back(lost.animator);
+    auto* restart = UIStyle::Button(lost.body, "Restart", "Restart", p.green, {-210, -120}, {390, 140}, 60);
+    auto* menu = UIStyle::Button(lost.body, "Menu", "Menu", p.blue, {210, -120}, {390, 140}, 60);
+    restart->onClick.AddListener(restart, [g] {
+        if (g) g->ReloadThisLevel();
+    });
+    menu->onClick.AddListener(menu, [g] {
+        if (g) g->MoveToMainMenu();
+    });
+    lost.close->gameObject()->SetActive(false);
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene) {
+    const ContentLibrary* content = ContentLibrary::Loaded();
+    engine::Camera* camera = AddCameraAndLight();
+    engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
+
+    auto* controller = engine::GameObject::Create("Game");
+    auto* game = controller->AddComponent<Game>();
+    AddBackdrop(*game);
+
+    auto* pivot = engine::GameObject::Create("Ring");
+    pivot->transform()->SetPosition({0, kRingHeight, 0});
+    auto* ring = controller->AddComponent<JarsManager>();
+    ring->cameraRef = camera;
+    ring->cameraOffset = {0, kCameraHeight, kCameraDistance};
+    ring->jarsParentTransform = pivot->transform();
+    ring->jarsDispencerPrefab = content ? content->dispenser() : nullptr;
+    ring->circleRadius = kRingRadius;
+    ring->cameraMovementTime = 0.45f;
+
+    // The bottle stands right under the selected dispenser's outlet, in the pivot's axis.
+    auto* bottle = engine::Instantiate<BottleController>(BottleTmpl());
+    bottle->transform()->SetPosition({0, kPodiumTop, 0});
+    ring->jarRef = bottle;
+    auto* podium = engine::GameObject::Create("Podium", bottle->transform());
+    game->podiumParent = podium->transform();
+
+    game->jarsMgr = ring;
+    game->buttonsGroup = AddButtons(camera);
+    game->hudCanvasGroup = AddHud();
+    AddPanels(*game);
+    (void)scene;
+}
+
+}  // namespace game
