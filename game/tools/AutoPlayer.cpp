@@ -10,7 +10,11 @@
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "game/core/Game.h"
+#include "game/core/SceneManager.h"
+#include "game/scenes/SceneIndex.h"
 #include "game/core/GameEvents.h"
 #include "game/gameplay/Button3D.h"
 #include "game/levels/Level.h"
@@ -154,6 +158,11 @@ void AutoPlayer::Update() {
     Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
     switch (state_) {
         case State::WaitLevel:
+            // Outside a level (the menu), the bot presses play as a player would.
+            if (!game && !SceneManager::Loading() && engine::Time::unscaledTime() > 1.0f &&
+                engine::SceneManager::GetActiveScene().buildIndex() != SceneIndex::Game)
+                SceneManager::Instance()->LoadScene(SceneIndex::Game);
+            return;
         case State::Done: return;
         case State::Settle:
             if (!game || engine::Time::time() < settleUntil_) return;
