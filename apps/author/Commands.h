@@ -27,5 +27,6 @@ struct CommandError : std::runtime_error {
 void AddPrefsCommands(CLI::App& app, const GlobalOptions& globals);
 void AddLevelCommands(CLI::App& app, const GlobalOptions& globals);
 void AddProgressCommands(CLI::App& app, const GlobalOptions& globals);
+void AddRenderIconsCommand(CLI::App& app, const GlobalOptions& globals);
 
 }  // namespace author

@@ -90,16 +90,19 @@ std::shared_ptr<engine::Mesh> Funnel(const DispenserGeometry& g) {
                                  {ring.get(), glm::mat4(1), glm::vec4(1, 1, 1, 0), 0}});
 }
 
-// The lever in the handle's space: it points to +z and a turn about +x presses it down.
+// The lever in the handle's space: it leans up and out (+z) at rest, and a turn about +x
+// presses it down.
 std::shared_ptr<engine::Mesh> Lever(const DispenserGeometry& g) {
     const float L = g.handleLength;
+    const float lean = 0.55f;  // radians above the horizontal
+    const glm::vec3 dir(0, std::sin(lean), std::cos(lean));
     auto hub = MeshBuilder::RoundedCylinder(0.17f, 0.16f, 0.05f, 32, 3);
     auto arm = MeshBuilder::Capsule(0.065f, L * 0.85f, 16, 4);
     auto knob = MeshBuilder::Sphere(0.17f, 24, 14);
     const glm::mat4 hubM = glm::rotate(glm::mat4(1), kPi * 0.5f, glm::vec3(1, 0, 0));
-    const glm::mat4 armM = glm::translate(glm::mat4(1), {0, 0.0f, L * 0.45f}) *
-                           glm::rotate(glm::mat4(1), kPi * 0.5f, glm::vec3(1, 0, 0));
-    const glm::mat4 knobM = glm::translate(glm::mat4(1), {0, 0.0f, L * 0.9f});
+    const glm::mat4 armM = glm::translate(glm::mat4(1), dir * (L * 0.45f)) *
+                           glm::rotate(glm::mat4(1), kPi * 0.5f - lean, glm::vec3(1, 0, 0));
+    const glm::mat4 knobM = glm::translate(glm::mat4(1), dir * (L * 0.9f));
     return MeshBuilder::Combine({{hub.get(), hubM, glm::vec4(1, 1, 1, 0), 0},
                                  {arm.get(), armM, glm::vec4(1), 0},
                                  {knob.get(), knobM, glm::vec4(1), 0}});
@@ -131,6 +134,17 @@ void DispenserModels::Build(engine::GameObject& root, const DispenserGeometry& g
         lever->castShadows = false;
         if (auto* jar = root.GetComponent<JarController>()) jar->handleRenderer = lever;
     }
+}
+
+void DispenserModels::Tint(engine::GameObject& root, const engine::Color& color) {
+    using G = DispenserGeometry;
+    engine::Color band = glm::mix(color, engine::Color(1.0f), 0.45f);
+    band.a = 1.0f;
+    const std::string funnel = std::string(G::kRoot) + "/" + G::kFunnelGroup + "/" + G::kFunnel;
+    const std::string cap = std::string(G::kRoot) + "/" + G::kBody + "/" + G::kTube + "/Cap";
+    for (const std::string& path : {funnel, cap})
+        if (auto* t = root.transform()->Find(path))
+            Colors(t->gameObject()->GetComponent<engine::MeshRenderer>(), kWhite, band);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Color.h"
 #include "game/content/DispenserGeometry.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ namespace game {
 class DispenserModels {
 public:
     static void Build(engine::GameObject& root, const DispenserGeometry& geometry = {});
+    /// Paints the collar and cap bands in a light shade of `color` (the dispenser's candy).
+    static void Tint(engine::GameObject& root, const engine::Color& color);
 };
 
 }  // namespace game

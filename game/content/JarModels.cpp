@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -50,7 +51,55 @@ std::shared_ptr<engine::Mesh> MakeGlass(const JarModel& jar) {
                                          {outerMesh.get(), glm::mat4(1.0f), glm::vec4(1.0f), 0}});
 }
 
+// Radius inside the glass at height y.
+float InnerRadiusAt(const std::vector<ProfilePoint>& inner, float y) {
+    if (inner.empty()) return 0.0f;
+    if (y <= inner.front().height) return inner.front().radius;
+    for (std::size_t i = 1; i < inner.size(); ++i) {
+        if (y <= inner[i].height) {
+            const float t = (y - inner[i - 1].height) / std::max(inner[i].height - inner[i - 1].height, 1e-5f);
+            return inner[i - 1].radius + (inner[i].radius - inner[i - 1].radius) * t;
+        }
+    }
+    return inner.back().radius;
+}
+
 }  // namespace
+
+std::vector<glm::vec3> JarModels::FillPositions(const JarModel& jar, float size, int count, float fillTop) {
+    const auto inner = PhysicsShapes::InnerProfile(jar);
+    std::vector<glm::vec3> out;
+    const float step = size * 0.93f;
+    const float floor = inner.empty() ? 0.0f : inner.front().height;
+    const float rim = inner.empty() ? 3.0f : inner.back().height;
+    const float rimRadius = InnerRadiusAt(inner, rim);
+    for (int layer = 0; static_cast<int>(out.size()) < count && layer < 4000; ++layer) {
+        const float y = floor + size * 0.5f + static_cast<float>(layer) * step * 0.82f;
+        if (y > fillTop) break;
+        float radius = InnerRadiusAt(inner, std::min(y, rim)) - size * 0.5f;
+        if (y > rim) radius = rimRadius * std::max(0.4f, 1.0f - (y - rim) / (size * 10.0f)) - size * 0.5f;
+        radius = std::max(radius, step * 0.6f);
+        std::vector<glm::vec3> ring;
+        const float off = (layer % 2) ? step * 0.5f : 0.0f;
+        const int n = static_cast<int>(radius / step) + 1;
+        for (int j = -n; j <= n; ++j)
+            for (int i = -n - 1; i <= n + 1; ++i) {
+                const float x = (static_cast<float>(i) + ((j % 2) ? 0.5f : 0.0f)) * step + off;
+                const float z = static_cast<float>(j) * step * 0.866f + off * 0.5f;
+                if (x * x + z * z > radius * radius) continue;
+                const glm::vec3 jitter = engine::Random::insideUnitSphere() * (size * 0.09f);
+                ring.push_back(glm::vec3(x, y, z) + jitter);
+            }
+        // A random order makes the top layer end unevenly, like a real pour.
+        for (std::size_t k = ring.size(); k > 1; --k)
+            std::swap(ring[k - 1], ring[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(k)))]);
+        for (const auto& p : ring) {
+            if (static_cast<int>(out.size()) >= count) break;
+            out.push_back(p);
+        }
+    }
+    return out;
+}
 
 std::shared_ptr<engine::Mesh> JarModels::GlassMesh(const JarModel& jar) {
     return ModelLibrary::Get().Mesh("Jar/" + jar.title, [&] { return MakeGlass(jar); });

@@ -1,5 +1,8 @@
 #pragma once
 #include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "game/content/Catalogue.h"
 
@@ -25,6 +28,10 @@ public:
     /// Adds the glass renderer to `root` itself and the lid animator object at the lid anchor;
     /// an existing lid anchor ("LeadSpawn") is moved under the animator, otherwise one is made.
     static engine::MeshRenderer* Build(engine::GameObject& root, const JarModel& jar);
+    /// Where `count` candies of about `size` sit in the jar as if poured in, bottom first:
+    /// jittered layers inside the glass up to `fillTop` (jar space); past the rim the layers
+    /// narrow into a heap. Draws on the engine's random generator.
+    static std::vector<glm::vec3> FillPositions(const JarModel& jar, float size, int count, float fillTop = 1e9f);
 };
 
 }  // namespace game

@@ -24,8 +24,8 @@
 #include "game/content/ContentPaths.h"
 #include "game/content/DispenserGeometry.h"
 #include "game/content/DispenserModels.h"
+#include "game/content/JarModels.h"
 #include "game/content/ModelLibrary.h"
-#include "game/content/PhysicsShapes.h"
 #include "game/gameplay/CandySpawner.h"
 #include "game/gameplay/JarController.h"
 #include "game/gameplay/JarDefinition.h"
@@ -54,56 +54,6 @@ const ContentLibrary* EnsureContent() {
     if (ContentLibrary::Get().LoadCatalogue(ContentPaths::DefaultContentDir(), error)) return &ContentLibrary::Get();
     engine::Log::Error("Showcase: no catalogue ({0})", error);
     return nullptr;
-}
-
-// Radius inside the glass at height y.
-float InnerRadiusAt(const std::vector<ProfilePoint>& inner, float y) {
-    if (inner.empty()) return 0.0f;
-    if (y <= inner.front().height) return inner.front().radius;
-    for (std::size_t i = 1; i < inner.size(); ++i) {
-        if (y <= inner[i].height) {
-            const float t = (y - inner[i - 1].height) / std::max(inner[i].height - inner[i - 1].height, 1e-5f);
-            return inner[i - 1].radius + (inner[i].radius - inner[i - 1].radius) * t;
-        }
-    }
-    return inner.back().radius;
-}
-
-// Where candies of about `size` sit when poured in: jittered hexagonal layers from the glass
-// floor up, every point inside the glass; over the rim the layers narrow into a heap.
-std::vector<glm::vec3> PackCandies(const JarModel& jar, float size, int count, float fillTop) {
-    const auto inner = PhysicsShapes::InnerProfile(jar);
-    std::vector<glm::vec3> out;
-    const float step = size * 0.93f;
-    const float floor = inner.empty() ? 0.0f : inner.front().height;
-    const float rim = inner.empty() ? 3.0f : inner.back().height;
-    const float rimRadius = InnerRadiusAt(inner, rim);
-    for (int layer = 0; static_cast<int>(out.size()) < count && layer < 400; ++layer) {
-        const float y = floor + size * 0.5f + static_cast<float>(layer) * step * 0.82f;
-        if (y > fillTop) break;
-        float radius = InnerRadiusAt(inner, std::min(y, rim)) - size * 0.5f;
-        if (y > rim) radius = rimRadius * std::max(0.15f, 1.0f - (y - rim) / (size * 6.0f)) - size * 0.5f;
-        if (radius <= 0.0f) radius = size * 0.2f;
-        std::vector<glm::vec3> ring;
-        const float off = (layer % 2) ? step * 0.5f : 0.0f;
-        const int n = static_cast<int>(radius / step) + 1;
-        for (int j = -n; j <= n; ++j)
-            for (int i = -n - 1; i <= n + 1; ++i) {
-                const float x = (static_cast<float>(i) + ((j % 2) ? 0.5f : 0.0f)) * step + off;
-                const float z = static_cast<float>(j) * step * 0.866f + off * 0.5f;
-                if (x * x + z * z > radius * radius) continue;
-                const glm::vec3 jitter = engine::Random::insideUnitSphere() * (size * 0.09f);
-                ring.push_back(glm::vec3(x, y, z) + jitter);
-            }
-        // A random order makes the top layer end unevenly, like a real pour.
-        for (std::size_t k = ring.size(); k > 1; --k)
-            std::swap(ring[k - 1], ring[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(k)))]);
-        for (const auto& p : ring) {
-            if (static_cast<int>(out.size()) >= count) break;
-            out.push_back(p);
-        }
-    }
-    return out;
 }
 
 engine::GameObject* Spawn(const engine::Template* tmpl, engine::Transform* parent, const glm::vec3& position,
@@ -217,7 +167,7 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
     float size = 0;
     for (int k : kinds) size = std::max(size, Pick(cat.candies, k).size);
     const float fillTop = o.candies < 0 ? jarModel.meshHeight * 0.84f : 1e9f;
-    const auto spots = PackCandies(jarModel, size, o.candies < 0 ? 100000 : o.candies, fillTop);
+    const auto spots = JarModels::FillPositions(jarModel, size, o.candies < 0 ? 100000 : o.candies, fillTop);
     auto* candies = engine::GameObject::Create("Candies", jar ? jar->transform() : content.bottle->transform());
     if (content.jar) content.jar->ClearColors();
     const std::size_t total = spots.size();
@@ -270,6 +220,7 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
             spawner->Spawn(engine::Color(1.0f), false);
         }
         if (auto* jc = disp->GetComponent<JarController>()) jc->MatchColor(handle);
+        DispenserModels::Tint(*disp, handle);
         content.dispensers.push_back(disp);
     }
     return content;

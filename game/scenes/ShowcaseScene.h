@@ -25,8 +25,8 @@ public:
         int jar = 0;
         int lid = 1;
         int lidColor = 5;
-        int podium = 0;
-        int background = 0;
+        int podium = 7;
+        int background = 4;
         /// Dispensers on the ring (one per kind, then mixes).
         int dispensers = 5;
     };

@@ -1,0 +1,118 @@
+#include "engine/render/MeshFont.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Files.h"
+#include "engine/render/Texture2D.h"
+
+#define STBTT_STATIC
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+
+namespace engine {
+
+namespace {
+constexpr int kAtlasSize = 1024;
+constexpr int kPadding = 6;
+
+struct DefaultFontCache {
+    bool tried = false;
+    std::shared_ptr<MeshFont> font;
+};
+}  // namespace
+
+struct MeshFont::Impl {
+    std::string data;
+    stbtt_fontinfo info{};
+    float scale = 1;
+    int pixelHeight = 64;
+};
+
+MeshFont::~MeshFont() = default;
+
+std::shared_ptr<MeshFont> MeshFont::Load(const std::string& path, int pixelHeight) {
+    auto bytes = Files::ReadText(path);
+    if (!bytes || bytes->empty()) return nullptr;
+    std::shared_ptr<MeshFont> f(new MeshFont());
+    f->impl_ = std::make_unique<Impl>();
+    f->impl_->data = std::move(*bytes);
+    const auto* raw = reinterpret_cast<const unsigned char*>(f->impl_->data.data());
+    const int offset = stbtt_GetFontOffsetForIndex(raw, 0);
+    if (offset < 0 || !stbtt_InitFont(&f->impl_->info, raw, offset)) return nullptr;
+    f->impl_->pixelHeight = std::clamp(pixelHeight, 16, 128);
+    f->impl_->scale = stbtt_ScaleForPixelHeight(&f->impl_->info, static_cast<float>(f->impl_->pixelHeight));
+    int asc = 0, desc = 0, gap = 0;
+    stbtt_GetFontVMetrics(&f->impl_->info, &asc, &desc, &gap);
+    const float em = static_cast<float>(f->impl_->pixelHeight);
+    f->ascent_ = static_cast<float>(asc) * f->impl_->scale / em;
+    f->descent_ = static_cast<float>(desc) * f->impl_->scale / em;
+    f->lineGap_ = static_cast<float>(gap) * f->impl_->scale / em;
+    f->atlas_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize);
+    return f;
+}
+
+std::shared_ptr<MeshFont> MeshFont::Default() {
+    auto& cache = Engine::Current().Get<DefaultFontCache>();
+    if (!cache.tried) {
+        cache.tried = true;
+        for (const char* p : {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+            cache.font = Load(p);
+            if (cache.font) break;
+        }
+    }
+    return cache.font;
+}
+
+const MeshFont::Glyph& MeshFont::GetGlyph(std::uint32_t cp) {
+    auto it = glyphs_.find(cp);
+    if (it != glyphs_.end()) return it->second;
+    Glyph g;
+    const float em = static_cast<float>(impl_->pixelHeight);
+    int adv = 0, lsb = 0;
+    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
+    g.advance = static_cast<float>(adv) * impl_->scale / em;
+    int w = 0, h = 0, xoff = 0, yoff = 0;
+    unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, impl_->scale, static_cast<int>(cp), kPadding, 128,
+                                               128.0f / kPadding, &w, &h, &xoff, &yoff);
+    if (sdf && w > 0 && h > 0) {
+        if (penX_ + w + 1 > kAtlasSize) {
+            penX_ = 1;
+            penY_ += rowHeight_ + 1;
+            rowHeight_ = 0;
+        }
+        if (penY_ + h + 1 <= kAtlasSize) {
+            auto& px = atlas_->EditRawData();
+            // stb gives rows top-down; the atlas keeps row 0 at the bottom.
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const int ty = penY_ + (h - 1 - y);
+                    const std::size_t i = (static_cast<std::size_t>(ty) * kAtlasSize + static_cast<std::size_t>(penX_ + x)) * 4;
+                    const unsigned char d = sdf[y * w + x];
+                    px[i] = px[i + 1] = px[i + 2] = d;
+                    px[i + 3] = 255;
+                }
+            const float s = static_cast<float>(kAtlasSize);
+            g.uv = {static_cast<float>(penX_) / s, static_cast<float>(penY_) / s,
+                    static_cast<float>(penX_ + w) / s, static_cast<float>(penY_ + h) / s};
+            g.size = glm::vec2(static_cast<float>(w), static_cast<float>(h)) / em;
+            // yoff is the top of the bitmap below the baseline (negative upwards).
+            g.offset = glm::vec2(static_cast<float>(xoff), static_cast<float>(-(yoff + h))) / em;
+            penX_ += w + 1;
+            rowHeight_ = std::max(rowHeight_, h);
+            atlas_->Apply();
+        }
+    }
+    if (sdf) stbtt_FreeSDF(sdf, nullptr);
+    return glyphs_.emplace(cp, g).first->second;
+}
+
+float MeshFont::Kerning(std::uint32_t a, std::uint32_t b) const {
+    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
+           impl_->scale / static_cast<float>(impl_->pixelHeight);
+}
+
+}  // namespace engine

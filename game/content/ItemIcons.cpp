@@ -1,0 +1,55 @@
+#include "game/content/ItemIcons.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/render/Texture2D.h"
+#include "game/levels/LevelSet.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+std::string ItemIcons::DefaultDir() {
+    std::error_code ec;
+    // Programs run from <build>/bin, tests from <build>/tests.
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return (exe.parent_path() / ".." / "generated" / "icons").lexically_normal().string();
+#ifdef CONFETTO_SOURCE_DIR
+    return (fs::path(CONFETTO_SOURCE_DIR) / "build" / "generated" / "icons").string();
+#else
+    return "generated/icons";
+#endif
+}
+
+std::string ItemIcons::FileName(ItemType type, int index) {
+    const char* kind = "item";
+    switch (type) {
+        case ItemType::Background: kind = "background"; break;
+        case ItemType::Podium: kind = "podium"; break;
+        case ItemType::Lead: kind = "lid"; break;
+        case ItemType::Candy: kind = "candy"; break;
+        case ItemType::Jar: kind = "jar"; break;
+    }
+    return std::string(kind) + "-" + std::to_string(index) + ".png";
+}
+
+int ItemIcons::LoadInto(LevelSet& set, const std::string& dir) {
+    int found = 0;
+    auto load = [&](ItemType type, std::vector<Picture>& list, std::size_t count) {
+        list.assign(count, nullptr);
+        for (std::size_t i = 0; i < count; ++i) {
+            auto pic = engine::Texture2D::LoadFromFile((fs::path(dir) / FileName(type, static_cast<int>(i))).string());
+            if (pic) ++found;
+            list[i] = std::move(pic);
+        }
+    };
+    load(ItemType::Lead, set.icons, set.caps.size());
+    load(ItemType::Jar, set.iconsJars, set.jars.size());
+    load(ItemType::Candy, set.iconsCandies, set.candies.size());
+    load(ItemType::Podium, set.iconsPodiums, set.podiums.size());
+    load(ItemType::Background, set.iconsBackgrounds, set.backgrounds.size());
+    return found;
+}
+
+}  // namespace game

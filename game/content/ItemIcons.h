@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "game/levels/ItemType.h"
+
+namespace game {
+
+struct LevelSet;
+
+/// The item icons made by `confetto-author render-icons`: one 256x256 PNG with a
+/// transparent background per jar, lid, candy, podium and background, in the build's
+/// generated content.
+class ItemIcons {
+public:
+    static constexpr int kSize = 256;
+
+    /// `<build>/generated/icons` next to the running program's folder, else in the source
+    /// tree's build folder.
+    static std::string DefaultDir();
+    /// File name of an item's icon, e.g. "jar-3.png".
+    static std::string FileName(ItemType type, int index);
+    /// Fills the set's icon lists (one entry per model; a missing file leaves an empty
+    /// picture) and returns how many icons were found.
+    static int LoadInto(LevelSet& set, const std::string& dir);
+};
+
+}  // namespace game

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/Quaternion.h"
+#include "engine/render/LayerMask.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/ScreenCapture.h"
+#include "tests/support/RenderTest.h"
+
+namespace {
+
+using engine::Color;
+using engine::Material;
+using engine::MeshBuilder;
+
+class RenderSystemTest : public test::RenderTest {
+protected:
+    /// Screen colour at a world point, seen by `cam` in the last frame.
+    Color At(engine::Camera* cam, const glm::vec3& world) {
+        const glm::vec3 s = cam->WorldToScreenPoint(world);
+        return ReadScreen()->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+};
+
+TEST_F(RenderSystemTest, LitSphereShowsItsColourWhereItStands) {
+    auto* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    MakeLight({0.3f, -1, 0.6f});
+    MakeRenderer(MeshBuilder::Sphere(1.0f), Material::Create("Lit"), {0, 0, 0}, Color(1, 0, 0, 1));
+    StepFrames(1);
+    const Color c = At(cam, {0.3f, -0.5f, -0.8f});
+    EXPECT_GT(c.r, 0.45f);
+    EXPECT_LT(c.g, c.r * 0.4f);
+    EXPECT_LT(c.b, c.r * 0.4f);
+    EXPECT_EQ(ReadScreen()->GetPixel(2, 2), Color(0, 0, 0, 1));
+}
+
+TEST_F(RenderSystemTest, RenderersSharingMeshAndMaterialDrawInOneCallWithTheirOwnColours) {
+    auto* cam = MakeCamera({0, 0, -8}, {0, 0, 0});
+    MakeLight({0, -0.5f, 1})->shadows = engine::LightShadows::None;
+    auto mesh = MeshBuilder::Sphere(0.3f, 12, 8);
+    auto mat = Material::Create("Lit");
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 8) * 0.7f - 2.45f, y = static_cast<float>(i / 8) * 0.7f - 1.4f;
+        MakeRenderer(mesh, mat, {x, y, 0}, x < 0 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+    }
+    StepFrames(1);
+    EXPECT_EQ(stats().drawCalls, 1);
+    const Color left = At(cam, {-2.45f, 0, -0.3f}), right = At(cam, {2.45f, 0, -0.3f});
+    EXPECT_GT(left.r, 2 * left.b);
+    EXPECT_GT(right.b, 2 * right.r);
+    const auto instanced = ReadScreen();
+
+    engine::RenderSystem::Get().SetInstancing(false);
+    StepFrames(1);
+    EXPECT_EQ(stats().drawCalls, 40);
+    const auto single = ReadScreen();
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (glm::length(instanced->GetPixel(x, y) - single->GetPixel(x, y)) > 0.02f) ++differing;
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(RenderSystemTest, OnlyRenderersThatChangedAreSentAgain) {
+    MakeCamera({0, 0, -8}, {0, 0, 0});
+    auto mesh = MeshBuilder::Sphere(0.3f, 12, 8);
+    auto mat = Material::Create("Lit");
+    std::vector<engine::MeshRenderer*> rs;
+    for (int i = 0; i < 10; ++i) rs.push_back(MakeRenderer(mesh, mat, {static_cast<float>(i) * 0.5f - 2, 0, 0}));
+    StepFrames(1);
+    const std::size_t all = stats().instanceBytes;
+    EXPECT_GE(all, 10u * 96u);
+    StepFrames(1);
+    EXPECT_EQ(stats().instanceBytes, 0u);
+    rs[3]->transform()->SetPosition({0, 1, 0});
+    StepFrames(1);
+    EXPECT_EQ(stats().instanceBytes, all / 10);
+    engine::MaterialPropertyBlock b;
+    b.SetColor("_BaseColor", Color(0, 1, 0, 1));
+    rs[7]->SetPropertyBlock(b);
+    rs[7]->SetPropertyBlock(b);
+    StepFrames(1);
+    EXPECT_EQ(stats().instanceBytes, all / 10);
+}
+
+TEST_F(RenderSystemTest, TransparentRenderersAreDrawnBackToFront) {
+    auto* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto mat = Material::Create("Unlit");
+    // The near one is registered first, so list order alone would draw it first.
+    MakeRenderer(MeshBuilder::Quad(2, 2), mat, {0, 0, -1}, Color(1, 0, 0, 0.5f));
+    MakeRenderer(MeshBuilder::Quad(2, 2), mat, {0, 0, 1}, Color(0, 0, 1, 0.5f));
+    StepFrames(1);
+    const Color c = At(cam, {0, 0, 0});
+    EXPECT_NEAR(c.r, 0.5f, 0.03f);
+    EXPECT_NEAR(c.b, 0.25f, 0.03f);
+}
+
+TEST_F(RenderSystemTest, CameraDrawsOnlyTheLayersOfItsCullingMask) {
+    auto* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    auto* r = MakeRenderer(MeshBuilder::Quad(2, 2), Material::Create("Unlit"), {0, 0, 0}, Color(0, 1, 0, 1));
+    const int layer = engine::LayerMask::NameToLayer("Camera1Only");
+    ASSERT_GE(layer, 0);
+    r->gameObject()->SetLayer(layer);
+    cam->cullingMask = ~engine::LayerMask::GetMask({"Camera1Only"});
+    StepFrames(1);
+    EXPECT_EQ(At(cam, {0, 0, 0}), Color(0, 0, 0, 1));
+    cam->cullingMask = engine::LayerMask::GetMask({"Camera1Only"});
+    StepFrames(1);
+    EXPECT_EQ(At(cam, {0, 0, 0}), Color(0, 1, 0, 1));
+}
+
+TEST_F(RenderSystemTest, ShadowFallsUnderAnObjectOntoTheFloor) {
+    auto* cam = MakeCamera({0, 4, -5}, {0, 0, 0}, Color(0, 0, 0, 1));
+    MakeLight({0, -1, 0.001f})->shadowStrength = 0.8f;
+    auto mat = Material::Create("Lit");
+    MakeRenderer(MeshBuilder::Plane(8, 8), mat, {0, 0, 0}, Color(1, 1, 1, 1));
+    MakeRenderer(MeshBuilder::Sphere(0.6f), mat, {0, 1.2f, 0}, Color(1, 1, 1, 1));
+    StepFrames(1);
+    const Color under = At(cam, {0, 0, 0}), away = At(cam, {2.5f, 0, 0});
+    EXPECT_LT(under.r, away.r * 0.8f);
+}
+
+TEST_F(RenderSystemTest, GlassGuideLineShowsAtItsHeightOnTheCameraSide) {
+    // The game's camera looks along -z at the jar's +z side.
+    auto* cam = MakeCamera({0, 1, 6}, {0, 1, 0});
+    MakeLight({0.2f, -1, -0.4f});
+    auto glass = Material::Create("Glass");
+    auto* jar = MakeRenderer(MeshBuilder::Lathe({{0, 0}, {1, 0}, {1, 2}}), glass, {0, 0, 0},
+                             Color(0.86f, 0.93f, 1.0f, 0.07f));
+    engine::MaterialPropertyBlock b;
+    jar->GetPropertyBlock(b);
+    b.SetFloat("_MeshHeight", 2);
+    b.SetFloat("_MarkerHeight", 0.04f);
+    b.SetFloat("_HorizontalLimit", 0.9f);
+    b.SetColor("_Color1", Color(1, 0, 0, 1));
+    b.SetFloat("_Position1", 0.5f);
+    jar->SetPropertyBlock(b);
+    StepFrames(1);
+    const Color line = At(cam, {0, 1, 1}), above = At(cam, {0, 1.3f, 1}), below = At(cam, {0, 0.7f, 1});
+    EXPECT_GT(line.r, 0.8f);
+    EXPECT_LT(line.g, 0.3f);
+    EXPECT_LT(above.r, 0.4f);
+    EXPECT_LT(below.r, 0.4f);
+    // Past the horizontal limit there is no line.
+    const Color side = At(cam, {0.97f, 1, 0.2f});
+    EXPECT_LT(side.r - side.g, 0.2f);
+}
+
+TEST_F(RenderSystemTest, ScreenCaptureWritesThePicture) {
+    MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0.5f, 1, 1));
+    StepFrames(1);
+    const auto path = (std::filesystem::temp_directory_path() / "confetto_capture_test.png").string();
+    ASSERT_TRUE(engine::ScreenCapture::CaptureToFile(path));
+    const auto pic = engine::Texture2D::LoadFromFile(path);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->width(), kWidth);
+    EXPECT_EQ(pic->height(), kHeight);
+    EXPECT_NEAR(pic->GetPixel(10, 10).b, 1.0f, 0.01f);
+    std::filesystem::remove(path);
+}
+
+TEST_F(RenderSystemTest, NothingIsDrawnWhileGraphicsAreUnavailable) {
+    engine::Screen::state().graphicsAvailable = false;
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    MakeRenderer(MeshBuilder::Sphere(1), Material::Create("Lit"), {0, 0, 0});
+    StepFrames(2);
+    EXPECT_EQ(stats().drawCalls, 0);
+    EXPECT_EQ(stats().camerasRendered, 0);
+    EXPECT_FALSE(engine::ScreenCapture::CaptureToFile("never.png"));
+    EXPECT_TRUE(engine::Log::Contains("graphics are unavailable"));
+}
+
+}  // namespace

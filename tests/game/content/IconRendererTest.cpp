@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "game/content/ContentLibrary.h"
+#include "game/content/ContentPaths.h"
+#include "game/content/IconRenderer.h"
+#include "game/content/ItemIcons.h"
+#include "game/levels/LevelSet.h"
+#include "tests/support/RenderTest.h"
+
+namespace {
+
+using game::ItemType;
+
+class IconRendererTest : public test::RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        std::string error;
+        ASSERT_TRUE(game::ContentLibrary::Get().LoadCatalogue(game::ContentPaths::DefaultContentDir(), error)) << error;
+    }
+};
+
+TEST_F(IconRendererTest, ModelsFillTheIconOnATransparentBackground) {
+    game::IconRenderer icons(64);
+    const auto& lib = game::ContentLibrary::Get();
+    for (ItemType type : {ItemType::Candy, ItemType::Lead, ItemType::Podium, ItemType::Jar}) {
+        const auto pic = icons.Render(lib, type, 0);
+        ASSERT_TRUE(pic) << static_cast<int>(type);
+        EXPECT_EQ(pic->GetPixel(0, 0).a, 0.0f);
+        EXPECT_EQ(pic->GetPixel(63, 63).a, 0.0f);
+        int opaque = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) opaque += pic->GetPixel(x, y).a > 0.5f;
+        EXPECT_GT(opaque, 64 * 64 / 12) << static_cast<int>(type);  // framed, not a speck
+    }
+    const auto tile = icons.Render(lib, ItemType::Background, 0);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(tile->GetPixel(0, 0).a, 0.0f);
+    EXPECT_EQ(tile->GetPixel(32, 32).a, 1.0f);
+    EXPECT_EQ(icons.Render(lib, ItemType::Jar, 999), nullptr);
+}
+
+TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
+    const auto dir = (std::filesystem::temp_directory_path() / "confetto_icons_test").string();
+    std::filesystem::remove_all(dir);
+    bool ok = false;
+    auto& lib = game::ContentLibrary::Get();
+    const int written = game::IconRenderer::RenderAll(lib, dir, 32, ok);
+    EXPECT_TRUE(ok);
+    game::LevelSet& set = lib.levelSet();
+    const int expected = static_cast<int>(set.jars.size() + set.caps.size() + set.candies.size() + set.podiums.size() +
+                                          set.backgrounds.size());
+    EXPECT_EQ(written, expected);
+    std::filesystem::remove(std::filesystem::path(dir) / game::ItemIcons::FileName(ItemType::Podium, 0));
+    EXPECT_EQ(game::ItemIcons::LoadInto(set, dir), expected - 1);
+    EXPECT_EQ(set.GetIconFor(ItemType::Podium, 0), nullptr);
+    ASSERT_TRUE(set.GetIconFor(ItemType::Jar, 1));
+    EXPECT_EQ(set.GetIconFor(ItemType::Jar, 1)->width(), 32);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
