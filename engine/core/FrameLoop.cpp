@@ -20,6 +20,8 @@ std::uint64_t NowNs() {
 }  // namespace
 
 void FrameLoop::Step() {
+    const std::uint64_t frameStart = NowNs();
+    FrameStats stats;
     Engine& engine = Engine::Current();
     // Hooks may come and go during a frame: walk a copy.
     auto hooks = engine.hooks();
@@ -35,7 +37,9 @@ void FrameLoop::Step() {
     while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < Time::kMaxFixedStepsPerFrame) {
         t.inFixedStep = true;
         ForEachLive(&Component::FixedUpdate);
+        const std::uint64_t physicsStart = NowNs();
         for (auto* h : engine.hooks()) h->FixedStep(t.fixedDeltaTime);
+        stats.fixedStepMs += (NowNs() - physicsStart) * 1e-6;
         t.inFixedStep = false;
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
@@ -49,12 +53,16 @@ void FrameLoop::Step() {
     ForEachLive(&Component::LateUpdate);
 
     hooks = engine.hooks();
+    const std::uint64_t renderStart = NowNs();
     for (auto* h : hooks) h->Render();
+    stats.renderMs = (NowNs() - renderStart) * 1e-6;
     routines.Run(true);
     FlushDestroyed();
     hooks = engine.hooks();
     for (auto* h : hooks) h->EndFrame();
     Compact();
+    stats.frameMs = (NowNs() - frameStart) * 1e-6;
+    stats_ = stats;
 }
 
 void FrameLoop::AdvanceTime() {

@@ -56,7 +56,7 @@ constexpr float kCameraDistance = 13.5f;  // beyond the ring's radius
 constexpr float kFieldOfView = 50.0f;
 constexpr float kButtonsDistance = 7.0f;  // from the camera
 constexpr float kButtonsHeight = 1.05f;
-constexpr float kButtonsSpacing = 1.15f;
+constexpr float kButtonsSpacing = 0.98f;
 constexpr float kPodiumTop = 0.4f;
 
 const engine::Template& BottleTmpl() {
