@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     author::AddPrefsCommands(app, globals);
     author::AddLevelCommands(app, globals);
     author::AddProgressCommands(app, globals);
+    author::AddRenderIconsCommand(app, globals);
 
     try {
         app.parse(argc, argv);

@@ -27,6 +27,33 @@ glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q
 
 float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
 
+/// World placement of a transform, read from its cached matrix: walking the parents for the
+/// rotation and the scale costs more when a turning ring moves hundreds of colliders.
+struct WorldPose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+};
+
+WorldPose PoseOf(const Transform* t) {
+    const glm::mat4& m = t->localToWorldMatrix();
+    WorldPose w;
+    w.position = glm::vec3(m[3]);
+    const glm::vec3 s(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    if (std::min({s.x, s.y, s.z}) < 1e-12f || glm::determinant(glm::mat3(m)) < 0) {
+        w.rotation = t->rotation();  // mirrored or flat: the slow way keeps the signs
+        w.scale = t->lossyScale();
+        return w;
+    }
+    w.rotation = glm::normalize(glm::quat_cast(glm::mat3(glm::vec3(m[0]) / s.x, glm::vec3(m[1]) / s.y, glm::vec3(m[2]) / s.z)));
+    w.scale = s;
+    return w;
+}
+
+bool ScaleChanged(const glm::vec3& now, const glm::vec3& built) {
+    return MaxAbs(now - built) > 1e-5f * std::max(1.0f, MaxAbs(built));
+}
+
 // Ray casts are clamped to this length: Bullet's tree walk needs finite end points.
 constexpr float kMaxRayLength = 1.0e5f;
 // Continuous detection: sweep when a step moves a body more than this part of its smallest
@@ -529,11 +556,8 @@ struct PhysicsWorld::Impl {
     }
 
     /// World pose of a collider's shape: its transform moved by its centre offset.
-    static btTransform ColliderPose(const Collider* c, const Collider::ShapeDesc& d) {
-        const Transform* t = c->transform();
-        const glm::quat r = t->rotation();
-        const glm::vec3 p = t->position() + r * (d.center * t->lossyScale());
-        return btTransform(ToBt(r), ToBt(p));
+    static btTransform ColliderPose(const WorldPose& w, const Collider::ShapeDesc& d) {
+        return btTransform(ToBt(w.rotation), ToBt(w.position + w.rotation * (d.center * w.scale)));
     }
 
     void ApplyMaterial(Entry* e) {
@@ -550,7 +574,8 @@ struct PhysicsWorld::Impl {
     void BuildStatic(Entry* e) {
         Collider* c = e->colliders.front();
         const Collider::ShapeDesc d = c->Shape();
-        e->scale = c->transform()->lossyScale();
+        const WorldPose pose = PoseOf(c->transform());
+        e->scale = pose.scale;
         e->shapes.clear();
         auto shape = MakeShape(d, e->scale, false, c->name());
         if (!shape) return;  // a mesh collider without triangles: nothing to collide with
@@ -562,7 +587,7 @@ struct PhysicsWorld::Impl {
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (e->trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
-        obj->setWorldTransform(ColliderPose(c, d));
+        obj->setWorldTransform(ColliderPose(pose, d));
         // Plain static colliders rest, so sleeping bodies on them cost nothing; a trigger
         // carried by a body keeps testing.
         obj->forceActivationState(e->attached ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -588,9 +613,10 @@ struct PhysicsWorld::Impl {
         if (e->colliders.empty()) return;
 
         const Transform* bt = e->transform;
-        const glm::quat bodyRot = bt->rotation();
-        const glm::vec3 bodyPos = bt->position();
-        e->scale = bt->lossyScale();
+        const WorldPose bodyPose = PoseOf(bt);
+        const glm::quat bodyRot = bodyPose.rotation;
+        const glm::vec3 bodyPos = bodyPose.position;
+        e->scale = bodyPose.scale;
         const glm::quat inv = glm::inverse(bodyRot);
 
         Collider* only = e->colliders.size() == 1 ? e->colliders.front() : nullptr;
@@ -606,15 +632,14 @@ struct PhysicsWorld::Impl {
             std::vector<Collider*> used;
             for (Collider* c : e->colliders) {
                 const Collider::ShapeDesc d = c->Shape();
-                const Transform* ct = c->transform();
-                auto s = MakeShape(d, ct->lossyScale(), true, c->name());
+                const WorldPose cw = PoseOf(c->transform());
+                auto s = MakeShape(d, cw.scale, true, c->name());
                 if (!s) {
                     c->childIndex_ = -1;
                     continue;
                 }
-                const glm::quat cr = ct->rotation();
-                const glm::vec3 cp = ct->position() + cr * (d.center * ct->lossyScale());
-                btTransform local(ToBt(inv * cr), ToBt(inv * (cp - bodyPos)));
+                const glm::vec3 cp = cw.position + cw.rotation * (d.center * cw.scale);
+                btTransform local(ToBt(inv * cw.rotation), ToBt(inv * (cp - bodyPos)));
                 c->childIndex_ = static_cast<int>(used.size());
                 compound->addChildShape(local, s.get());
                 e->shapes.push_back(std::move(s));
@@ -769,7 +794,8 @@ struct PhysicsWorld::Impl {
             const std::uint64_t v = e->transform->version();
             if (v == e->version) continue;
             e->version = v;
-            if (e->transform->lossyScale() != e->scale) {
+            const WorldPose w = PoseOf(e->transform);
+            if (ScaleChanged(w.scale, e->scale)) {
                 // A new scale needs new shapes; contacts start afresh.
                 if (e->kind == Entry::Kind::Body) {
                     MarkBodyDirty(e);
@@ -782,16 +808,17 @@ struct PhysicsWorld::Impl {
                 continue;
             }
             if (e->kind == Entry::Kind::Static) {
-                // Wake what rests where it was and what lies where it goes.
-                Collider* c = e->colliders.front();
-                WakeAround(e->object.get());
-                e->object->setWorldTransform(ColliderPose(c, c->Shape()));
+                // Wake what rests where it was and what lies where it goes; a layer that
+                // touches nothing has nothing to wake.
+                const bool touches = collideMask[e->layer] != 0;
+                if (touches) WakeAround(e->object.get());
+                e->object->setWorldTransform(ColliderPose(w, e->colliders.front()->Shape()));
                 world.updateSingleAabb(e->object.get());
-                WakeAround(e->object.get());
+                if (touches) WakeAround(e->object.get());
                 continue;
             }
             btRigidBody* r = e->rigid();
-            const btTransform pose(ToBt(e->transform->rotation()), ToBt(e->transform->position()));
+            const btTransform pose(ToBt(w.rotation), ToBt(w.position));
             e->motion->pose = pose;
             r->setWorldTransform(pose);
             if (!e->kinematic) r->setInterpolationWorldTransform(pose);

@@ -576,6 +576,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
 
     // --- Draw helpers ---------------------------------------------------------------------
     glFrontFace(GL_CW);  // our triangles wind clockwise seen from the front (left-handed space)
+    glBindVertexArray(0);  // attribute state is set per draw; leave other modules' arrays alone
+    glDisable(GL_STENCIL_TEST);
     auto bindMesh = [&](Mesh& mesh) {
         mesh.Upload();
         glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVertexBuffer());

@@ -18,6 +18,7 @@ public:
     /// Depth of the kill volume's top below the bottle's base.
     static constexpr float kKillDepth = 5.0f;
 
+    /// Call from a Template builder: the components take their references when they wake.
     static void Build(engine::GameObject& root);
 };
 

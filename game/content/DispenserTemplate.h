@@ -12,6 +12,7 @@ namespace game {
 /// them. Models are added to the same objects by name.
 class DispenserTemplate {
 public:
+    /// Call from a Template builder: the components take their references when they wake.
     static void Build(engine::GameObject& root, const DispenserGeometry& geometry = {});
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/ContentPaths.h"
+#include "game/content/ItemIcons.h"
 #include "game/core/Settings.h"
 #include "game/scenes/Scenes.h"
 
@@ -18,6 +19,8 @@ bool BootGame(const BootOptions& options, std::string* error) {
         if (error) *error = why;
         return false;
     }
+    // Icons are generated into the build; a missing one shows as an empty picture.
+    ItemIcons::LoadInto(ContentLibrary::Get().levelSet(), ItemIcons::DefaultDir());
     RegisterServiceTemplates();
     RegisterScenes();
     Settings::Instance();  // first launch writes the default record

@@ -56,7 +56,9 @@ TEST_F(CandySpawnerTest, SingleCandiesTakeTheIdsOfTheirKindsAlternatingStrictly)
             titles.push_back(candy->GetComponent<Candy>()->title);
         }
         EXPECT_EQ(got, c.expected);
-        if (c.kinds.size() == 2) EXPECT_EQ(titles, (std::vector<std::string>{"A", "B", "A", "B"}));
+        if (c.kinds.size() == 2) {
+            EXPECT_EQ(titles, (std::vector<std::string>{"A", "B", "A", "B"}));
+        }
     }
 }
 
