@@ -38,8 +38,11 @@ void CandySpawner::CreatePool() {
 
 void CandySpawner::Spawn(const engine::Color& color, bool overrideColor) {
     if (rows <= 0 || prefabs.empty()) return;
-    const float W = transform()->TransformVector(glm::vec3(1.0f) * candySize).x;
-    const float R = transform()->TransformVector(glm::vec3(1.0f) * spawnRadius).x;
+    // World length of the spawner's x axis: its scale there, whatever way the dispenser faces
+    // on the ring (the x component of a turned vector would shrink the stack to nothing).
+    const float scaleX = glm::length(transform()->TransformVector(glm::vec3(1.0f, 0.0f, 0.0f)));
+    const float W = scaleX * candySize;
+    const float R = scaleX * spawnRadius;
     const float E = 2.0f * glm::pi<float>() * R / W;
     // A zero or negative spacing, or one so small the ring would never end, places nothing.
     if (!(E > 0) || !std::isfinite(E)) return;
