@@ -1,5 +1,10 @@
 #include "game/content/ItemTemplates.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllers.h"
+#include "engine/core/Transform.h"
+#include "game/content/DispenserGeometry.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -74,6 +79,9 @@ std::unique_ptr<engine::Template> ItemTemplates::MakeDispenser() {
     return std::make_unique<engine::Template>("Dispenser", [](engine::GameObject& root) {
         DispenserTemplate::Build(root);  // tag "Dispencer", its hierarchy, colliders and spawner
         DispenserModels::Build(root);
+        // "isIn": the dispenser drops in when its level starts and rises out when it is won.
+        if (engine::Transform* inner = root.transform()->Find(DispenserGeometry::kRoot))
+            inner->gameObject()->AddComponent<engine::Animator>()->SetController(engine::AnimatorControllers::IsIn());
     });
 }
 

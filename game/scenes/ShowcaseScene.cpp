@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
@@ -201,6 +202,8 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
         // All face the camera: the decorative stack is laid out in world axes.
         auto* disp = Spawn(lib->dispenser(), pivot->transform(), {kRingRadius * std::sin(a), 0, kRingRadius * std::cos(a)});
         if (!disp) continue;
+        // A still scene: the dispensers stand where a level's intro leaves them.
+        if (auto* animator = disp->GetComponentInChildren<engine::Animator>(true)) engine::DestroyImmediate(animator);
         if (auto* tube = disp->transform()->Find("Root/Body/Tube"); tube && !tube->gameObject()->GetComponent<engine::MeshRenderer>())
             DispenserModels::Build(*disp, geometry);
         std::vector<const engine::Template*> prefabs;
