@@ -3,12 +3,11 @@
 //
 // Each run simulates a fixed window of steps from the same start, so game and bare worlds
 // compute the same motion and their times compare.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <benchmark/benchmark.h>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -25,7 +24,7 @@
 namespace {
 
 constexpr float kStep = 0.02f;
-constexpr int kWindow = 100;      // measured steps of the pour benchmarks
+constexpr int kWindow = 100;       // measured steps of the pour benchmarks
 constexpr int kFrozenWindow = 30;  // the 50 candies are still falling through these
 constexpr float kCandySize = 0.28f;
 constexpr float kStartSpeed = 5.0f;
@@ -34,10 +33,14 @@ constexpr float kColumnSpacing = 0.3f;
 constexpr float kColumnBottom = 4.0f;
 
 // The widest and tallest jar of the catalogue's range.
-game::JarModel BigJar() { return test::PourScene::StraightJar("Big", 1.2f, 3.5f); }
+game::JarModel BigJar() {
+    return test::PourScene::StraightJar("Big", 1.2f, 3.5f);
+}
 // No jar of the game holds a thousand candies (a level ends at its capacity, 190 to 255):
 // this one does, so the pour measures a growing frozen pile, not an overflow.
-game::JarModel PourJar() { return test::PourScene::StraightJar("Pour", 1.5f, 4.6f); }
+game::JarModel PourJar() {
+    return test::PourScene::StraightJar("Pour", 1.5f, 4.6f);
+}
 
 /// A headless engine stepping exactly one fixed step per frame, with a pour scene.
 struct GameScene {
@@ -92,14 +95,16 @@ struct BareWorld {
         mesh = game::PhysicsShapes::LatheMesh(game::PhysicsShapes::InnerProfile(jar));
         for (const auto& v : mesh->vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
         indices.assign(mesh->indices.begin(), mesh->indices.end());
-        arrays = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(indices.size() / 3), indices.data(),
-                                                              3 * sizeof(int), static_cast<int>(mesh->vertices.size()),
-                                                              vertices.data(), 3 * sizeof(btScalar));
-        AddStatic(std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true, true), btVector3(0, 0, 0), false, 0.6f, 0);
+        arrays = std::make_unique<btTriangleIndexVertexArray>(
+            static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
+            static_cast<int>(mesh->vertices.size()), vertices.data(), 3 * sizeof(btScalar));
+        AddStatic(std::make_unique<btBvhTriangleMeshShape>(arrays.get(), true, true), btVector3(0, 0, 0),
+                  false, 0.6f, 0);
         const game::LocalBox room = game::PhysicsShapes::JarInterior(jar);
         AddStatic(std::make_unique<btBoxShape>(btVector3(room.size.x, room.size.y, room.size.z) * 0.5f),
                   btVector3(room.center.x, room.center.y, room.center.z), true, 0.6f, 0);
-        AddStatic(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)), btVector3(0, -5.5f, 0), true, 0.6f, 0);
+        AddStatic(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)), btVector3(0, -5.5f, 0), true, 0.6f,
+                  0);
         sphere = std::make_unique<btSphereShape>(kCandySize * 0.5f);
     }
     ~BareWorld() {
@@ -126,8 +131,8 @@ struct BareWorld {
         btVector3 inertia;
         sphere->calculateLocalInertia(1, inertia);
         for (const auto& p : at) {
-            motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(),
-                                                                                 btVector3(p.x, p.y, p.z))));
+            motions.push_back(std::make_unique<btDefaultMotionState>(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z))));
             btRigidBody::btRigidBodyConstructionInfo info(1, motions.back().get(), sphere.get(), inertia);
             auto body = std::make_unique<btRigidBody>(info);
             body->setDamping(0, 0.05f);
@@ -172,7 +177,12 @@ void GameStep(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(state.range(0));
     state.counters["pairs"] = engine::PhysicsWorld::Current().GetStats().contactPairs;  // same motion as bare
 }
-BENCHMARK(GameStep)->Name("Physics/GameStep")->Arg(200)->Arg(600)->Arg(1200)->Iterations(kWindow)
+BENCHMARK(GameStep)
+    ->Name("Physics/GameStep")
+    ->Arg(200)
+    ->Arg(600)
+    ->Arg(1200)
+    ->Iterations(kWindow)
     ->Unit(benchmark::kMicrosecond);
 
 void BareBulletStep(benchmark::State& state) {
@@ -185,7 +195,12 @@ void BareBulletStep(benchmark::State& state) {
         touching += w.dispatcher.getManifoldByIndexInternal(i)->getNumContacts() > 0 ? 1 : 0;
     state.counters["pairs"] = touching;
 }
-BENCHMARK(BareBulletStep)->Name("Physics/BareBulletStep")->Arg(200)->Arg(600)->Arg(1200)->Iterations(kWindow)
+BENCHMARK(BareBulletStep)
+    ->Name("Physics/BareBulletStep")
+    ->Arg(200)
+    ->Arg(600)
+    ->Arg(1200)
+    ->Iterations(kWindow)
     ->Unit(benchmark::kMicrosecond);
 
 // 600 candies landed and frozen in the jar, 50 more falling onto them.
@@ -205,9 +220,11 @@ void FrozenJarStep(benchmark::State& state) {
     state.counters["frozen"] = s.staticColliders;
     state.counters["moving"] = s.dynamicBodies + s.kinematicBodies - s.sleepingBodies;
 }
-BENCHMARK(FrozenJarStep)->Name("Physics/FrozenJarStep")->Arg(600)->Iterations(kFrozenWindow)
+BENCHMARK(FrozenJarStep)
+    ->Name("Physics/FrozenJarStep")
+    ->Arg(600)
+    ->Iterations(kFrozenWindow)
     ->Unit(benchmark::kMicrosecond);
-
 
 // A dispenser pouring as in play over the bottle, freezing on; measured once `poured`
 // candies have come out, while it keeps pouring.
@@ -222,7 +239,11 @@ void PourStep(benchmark::State& state) {
     state.counters["frozen"] = s.staticColliders;
     state.counters["moving"] = s.dynamicBodies + s.kinematicBodies - s.sleepingBodies;
 }
-BENCHMARK(PourStep)->Name("Physics/PourStep")->Arg(500)->Arg(1000)->Iterations(kWindow)
+BENCHMARK(PourStep)
+    ->Name("Physics/PourStep")
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(kWindow)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

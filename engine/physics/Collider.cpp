@@ -11,7 +11,9 @@ Collider::~Collider() {
         if (auto* w = PhysicsWorld::Find()) w->ColliderDisabled(this);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().ColliderEnabled(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().ColliderEnabled(this);
+}
 
 void Collider::OnDisable() {
     if (auto* w = PhysicsWorld::Find()) w->ColliderDisabled(this);
@@ -38,8 +40,12 @@ void Collider::ShapeChanged() {
     if (auto* w = PhysicsWorld::Find()) w->ColliderChanged(this);
 }
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 }  // namespace engine

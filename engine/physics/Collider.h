@@ -1,7 +1,6 @@
 #pragma once
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/physics/CollisionMesh.h"
@@ -13,7 +12,8 @@ class Rigidbody;
 
 /// Base of the collider shapes. A collider under an active Rigidbody (on its object or a
 /// descendant) is part of that body; one without a body is static and follows its transform.
-/// Triggers report OnTriggerEnter / OnTriggerExit instead of colliding.
+/// Triggers report OnTriggerEnter / OnTriggerExit instead of colliding. Which body a collider
+/// belongs to, and its place on it, are taken when it is enabled or its shape changes.
 class Collider : public Component {
 public:
     /// What the physics world builds, in the collider's local space (its transform's scale
@@ -34,14 +34,17 @@ public:
 
     ~Collider() override;
 
+    /// A trigger reports overlaps and lets bodies pass.
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool value);
+    /// The surface material; nullptr for the default one.
     const std::shared_ptr<PhysicsMaterial>& sharedMaterial() const { return material_; }
     /// Assigns the material (nullptr: the default one); its current values are applied.
     void SetSharedMaterial(std::shared_ptr<PhysicsMaterial> material);
     /// The body this collider is part of, or nullptr when static (or not in the world).
     Rigidbody* attachedRigidbody() const;
 
+    /// The shape to build, in local units.
     virtual ShapeDesc Shape() const = 0;
 
     void OnEnable() override;

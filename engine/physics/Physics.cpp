@@ -4,9 +4,13 @@
 
 namespace engine {
 
-glm::vec3 Physics::gravity() { return PhysicsWorld::Current().gravity(); }
+glm::vec3 Physics::gravity() {
+    return PhysicsWorld::Current().gravity();
+}
 
-void Physics::SetGravity(const glm::vec3& g) { PhysicsWorld::Current().SetGravity(g); }
+void Physics::SetGravity(const glm::vec3& g) {
+    PhysicsWorld::Current().SetGravity(g);
+}
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hitInfo, float maxDistance, int layerMask) {
     return PhysicsWorld::Current().Raycast(ray, hitInfo, maxDistance, layerMask);
@@ -25,6 +29,8 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return PhysicsWorld::Current().GetIgnoreLayerCollision(layer1, layer2);
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().SyncTransforms();
+}
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
-
-#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -20,12 +22,22 @@ namespace engine {
 
 namespace {
 
-btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
 
-float MaxAbs(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float MaxAbs(const glm::vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
 /// World placement of a transform, read from its cached matrix: walking the parents for the
 /// rotation and the scale costs more when a turning ring moves hundreds of colliders.
@@ -39,13 +51,15 @@ WorldPose PoseOf(const Transform* t) {
     const glm::mat4& m = t->localToWorldMatrix();
     WorldPose w;
     w.position = glm::vec3(m[3]);
-    const glm::vec3 s(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+    const glm::vec3 s(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])),
+                      glm::length(glm::vec3(m[2])));
     if (std::min({s.x, s.y, s.z}) < 1e-12f || glm::determinant(glm::mat3(m)) < 0) {
         w.rotation = t->rotation();  // mirrored or flat: the slow way keeps the signs
         w.scale = t->lossyScale();
         return w;
     }
-    w.rotation = glm::normalize(glm::quat_cast(glm::mat3(glm::vec3(m[0]) / s.x, glm::vec3(m[1]) / s.y, glm::vec3(m[2]) / s.z)));
+    w.rotation = glm::normalize(
+        glm::quat_cast(glm::mat3(glm::vec3(m[0]) / s.x, glm::vec3(m[1]) / s.y, glm::vec3(m[2]) / s.z)));
     w.scale = s;
     return w;
 }
@@ -88,27 +102,33 @@ struct Entry {
     bool kinematic = false;
     bool inWorld = false;
     bool dirty = false;
+    bool compound = false;  // a body of several shapes (or one moved off its centre)
     glm::vec3 scale{1.0f};
     PhysicsMaterialCombine frictionCombine = PhysicsMaterialCombine::Average;
     PhysicsMaterialCombine bounceCombine = PhysicsMaterialCombine::Average;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // owned; `shape` is the root
+    std::vector<std::shared_ptr<btCollisionShape>> shapes;  // held; `shape` is the root
     btCollisionShape* shape = nullptr;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<BodyMotionState> motion;
     int index = -1;  // position in Impl::entries
 
-    btRigidBody* rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    btRigidBody* rigid() const {
+        return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
     bool isFixed() const { return kind == Kind::Static || kinematic; }
     bool hasBody() const { return kind == Kind::Body || attached != nullptr; }
     Rigidbody* ownerBody() const { return kind == Kind::Body ? body : attached; }
     Collider* ColliderAt(int child) const {
         if (colliders.empty()) return nullptr;
-        if (kind == Kind::Body && child >= 0 && child < static_cast<int>(colliders.size())) return colliders[child];
+        if (kind == Kind::Body && child >= 0 && child < static_cast<int>(colliders.size()))
+            return colliders[child];
         return colliders.front();
     }
 };
 
-Entry* EntryOf(const btCollisionObject* o) { return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr; }
+Entry* EntryOf(const btCollisionObject* o) {
+    return o ? static_cast<Entry*>(o->getUserPointer()) : nullptr;
+}
 
 /// The dynamics world, with a way to drop the speculative contacts of the last step: they
 /// point at bodies that may leave the world before the next step.
@@ -124,15 +144,21 @@ void BodyMotionState::setWorldTransform(const btTransform& t) {
     entry->version = tr->version();
 }
 
-int CombinePriority(PhysicsMaterialCombine c) { return static_cast<int>(c); }
+int CombinePriority(PhysicsMaterialCombine c) {
+    return static_cast<int>(c);
+}
 
 float Combine(PhysicsMaterialCombine a, PhysicsMaterialCombine b, float x, float y) {
     const PhysicsMaterialCombine mode = CombinePriority(a) >= CombinePriority(b) ? a : b;
     switch (mode) {
-        case PhysicsMaterialCombine::Average: return (x + y) * 0.5f;
-        case PhysicsMaterialCombine::Minimum: return std::min(x, y);
-        case PhysicsMaterialCombine::Multiply: return x * y;
-        case PhysicsMaterialCombine::Maximum: return std::max(x, y);
+        case PhysicsMaterialCombine::Average:
+            return (x + y) * 0.5f;
+        case PhysicsMaterialCombine::Minimum:
+            return std::min(x, y);
+        case PhysicsMaterialCombine::Multiply:
+            return x * y;
+        case PhysicsMaterialCombine::Maximum:
+            return std::max(x, y);
     }
     return (x + y) * 0.5f;
 }
@@ -159,7 +185,8 @@ struct PhysicsWorld::Impl {
             const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
             const int fa = a->getUserIndex(), fb = b->getUserIndex();
             if (!(fa & fb & kOurs)) return false;
-            if (a->getUserIndex2() != 0 && a->getUserIndex2() == b->getUserIndex2()) return false;  // one body
+            if (a->getUserIndex2() != 0 && a->getUserIndex2() == b->getUserIndex2())
+                return false;                                              // one body
             if ((fa | fb) & kTrigger) return ((fa | fb) & kHasBody) != 0;  // triggers need a body
             return !(fa & fb & kFixed);  // static and kinematic things do not touch each other
         }
@@ -271,21 +298,26 @@ struct PhysicsWorld::Impl {
         return Combine(ea->bounceCombine, eb->bounceCombine, a->getRestitution(), b->getRestitution());
     }
 
+    // A pair of single shapes has one manifold; a compound has one per child shape touching,
+    // so its pairs are counted to report one contact per pair.
     void ContactStarted(btPersistentManifold* m) {
         if (suppressContacts) return;
         Entry* a = EntryOf(m->getBody0());
         Entry* b = EntryOf(m->getBody1());
         if (!a || !b || m->getNumContacts() == 0) return;
-        PairState& ps = pairs[PairKey(a, b)];
-        if (ps.manifolds++ > 0) return;
         const btManifoldPoint& pt = m->getContactPoint(0);
-        ps.trigger = a->trigger || b->trigger;
-        ps.a = a->ColliderAt(pt.m_index0);
-        ps.b = b->ColliderAt(pt.m_index1);
+        const bool trigger = a->trigger || b->trigger;
         PendingEvent ev;
-        ev.type = ps.trigger ? PendingEvent::Type::TriggerEnter : PendingEvent::Type::CollisionEnter;
-        ev.a = ps.a;
-        ev.b = ps.b;
+        ev.type = trigger ? PendingEvent::Type::TriggerEnter : PendingEvent::Type::CollisionEnter;
+        ev.a = a->ColliderAt(pt.m_index0);
+        ev.b = b->ColliderAt(pt.m_index1);
+        if (a->compound || b->compound) {
+            PairState& ps = pairs[PairKey(a, b)];
+            if (ps.manifolds++ > 0) return;
+            ps.trigger = trigger;
+            ps.a = ev.a;
+            ps.b = ev.b;
+        }
         ev.point = ToGlm(pt.getPositionWorldOnB());
         ev.normalOnB = ToGlm(pt.m_normalWorldOnB);
         ev.separation = pt.getDistance();
@@ -297,16 +329,22 @@ struct PhysicsWorld::Impl {
         Entry* a = EntryOf(m->getBody0());
         Entry* b = EntryOf(m->getBody1());
         if (!a || !b) return;
-        auto it = pairs.find(PairKey(a, b));
-        if (it == pairs.end() || --it->second.manifolds > 0) return;
-        if (it->second.trigger) {
-            PendingEvent ev;
-            ev.type = PendingEvent::Type::TriggerExit;
-            ev.a = it->second.a;
-            ev.b = it->second.b;
-            events.push_back(std::move(ev));
+        PendingEvent ev;
+        ev.type = PendingEvent::Type::TriggerExit;
+        if (a->compound || b->compound) {
+            auto it = pairs.find(PairKey(a, b));
+            if (it == pairs.end() || --it->second.manifolds > 0) return;
+            const bool trigger = it->second.trigger;
+            ev.a = std::move(it->second.a);
+            ev.b = std::move(it->second.b);
+            pairs.erase(it);
+            if (!trigger) return;
+        } else {
+            if (!a->trigger && !b->trigger) return;  // only triggers report the end
+            ev.a = a->ColliderAt(0);
+            ev.b = b->ColliderAt(0);
         }
-        pairs.erase(it);
+        events.push_back(std::move(ev));
     }
 
     // ---- Filtering ---------------------------------------------------------------------
@@ -418,7 +456,8 @@ struct PhysicsWorld::Impl {
     }
 
     void JoinBody(Entry* e, Collider* c) {
-        if (std::find(e->colliders.begin(), e->colliders.end(), c) == e->colliders.end()) e->colliders.push_back(c);
+        if (std::find(e->colliders.begin(), e->colliders.end(), c) == e->colliders.end())
+            e->colliders.push_back(c);
         c->slot_ = e;
         MarkBodyDirty(e);
     }
@@ -447,7 +486,8 @@ struct PhysicsWorld::Impl {
         c->childIndex_ = -1;
         if (!e) return;
         if (e->kind == Entry::Kind::Static) {
-            if (e->attached && e->attached->slot_) std::erase(static_cast<Entry*>(e->attached->slot_)->attachedTriggers, e);
+            if (e->attached && e->attached->slot_)
+                std::erase(static_cast<Entry*>(e->attached->slot_)->attachedTriggers, e);
             DeleteEntry(e);
             return;
         }
@@ -507,13 +547,41 @@ struct PhysicsWorld::Impl {
         return &d;
     }
 
+    /// Identical shapes are shared between bodies (as Bullet intends): a jar of candies then
+    /// reads one sphere instead of hundreds scattered through memory.
+    struct ShapeKey {
+        int type;
+        bool forBody;
+        std::array<float, 9> values;
+        const CollisionMesh* mesh;
+        bool operator<(const ShapeKey& o) const {
+            return std::tie(type, forBody, values, mesh) < std::tie(o.type, o.forBody, o.values, o.mesh);
+        }
+    };
+    std::map<ShapeKey, std::weak_ptr<btCollisionShape>> shapeCache;
+
+    std::shared_ptr<btCollisionShape> SharedShape(const Collider::ShapeDesc& d, const glm::vec3& scale,
+                                                  bool forBody, const std::string& name) {
+        const glm::vec3 s = glm::abs(scale);
+        const ShapeKey key{static_cast<int>(d.type),
+                           forBody,
+                           {d.size.x, d.size.y, d.size.z, d.radius, d.height, static_cast<float>(d.direction),
+                            s.x, s.y, s.z},
+                           d.mesh.get()};
+        auto& slot = shapeCache[key];
+        if (auto shared = slot.lock()) return shared;
+        std::shared_ptr<btCollisionShape> made(MakeShape(d, scale, forBody, name));
+        slot = made;
+        return made;
+    }
+
     static bool MeshUsable(const Collider::ShapeDesc& d) {
         return d.mesh && d.mesh->indices.size() >= 3 && !d.mesh->vertices.empty();
     }
 
     /// A shape for one collider with its object's world scale; nullptr when it has none.
-    std::unique_ptr<btCollisionShape> MakeShape(const Collider::ShapeDesc& d, const glm::vec3& scale, bool forBody,
-                                                const std::string& name) {
+    std::unique_ptr<btCollisionShape> MakeShape(const Collider::ShapeDesc& d, const glm::vec3& scale,
+                                                bool forBody, const std::string& name) {
         using T = Collider::ShapeDesc::Type;
         const glm::vec3 s = glm::abs(scale);
         switch (d.type) {
@@ -523,7 +591,8 @@ struct PhysicsWorld::Impl {
                 box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
                 return box;
             }
-            case T::Sphere: return std::make_unique<btSphereShape>(std::max(1e-4f, std::abs(d.radius) * MaxAbs(s)));
+            case T::Sphere:
+                return std::make_unique<btSphereShape>(std::max(1e-4f, std::abs(d.radius) * MaxAbs(s)));
             case T::Capsule: {
                 const int axis = std::clamp(d.direction, 0, 2);
                 float across = 0;
@@ -539,7 +608,8 @@ struct PhysicsWorld::Impl {
             case T::ConvexMesh: {
                 if (!MeshUsable(d)) return nullptr;
                 if (d.type == T::Mesh && forBody) {
-                    Log::Warning("MeshCollider on '{0}': a moving body needs a convex mesh; using its hull", name);
+                    Log::Warning("MeshCollider on '{0}': a moving body needs a convex mesh; using its hull",
+                                 name);
                 }
                 if (d.type == T::ConvexMesh || forBody) {
                     auto hull = std::make_unique<btConvexHullShape>();
@@ -577,7 +647,7 @@ struct PhysicsWorld::Impl {
         const WorldPose pose = PoseOf(c->transform());
         e->scale = pose.scale;
         e->shapes.clear();
-        auto shape = MakeShape(d, e->scale, false, c->name());
+        auto shape = SharedShape(d, e->scale, false, c->name());
         if (!shape) return;  // a mesh collider without triangles: nothing to collide with
         e->shape = shape.get();
         e->shapes.push_back(std::move(shape));
@@ -610,6 +680,7 @@ struct PhysicsWorld::Impl {
         e->object.reset();
         e->shapes.clear();
         e->shape = nullptr;
+        e->compound = false;
         if (e->colliders.empty()) return;
 
         const Transform* bt = e->transform;
@@ -622,7 +693,7 @@ struct PhysicsWorld::Impl {
         Collider* only = e->colliders.size() == 1 ? e->colliders.front() : nullptr;
         const bool direct = only && only->gameObject() == e->go && only->Shape().center == glm::vec3(0.0f);
         if (direct) {
-            auto s = MakeShape(only->Shape(), e->scale, true, only->name());
+            auto s = SharedShape(only->Shape(), e->scale, true, only->name());
             if (!s) return;
             e->shape = s.get();
             e->shapes.push_back(std::move(s));
@@ -633,7 +704,7 @@ struct PhysicsWorld::Impl {
             for (Collider* c : e->colliders) {
                 const Collider::ShapeDesc d = c->Shape();
                 const WorldPose cw = PoseOf(c->transform());
-                auto s = MakeShape(d, cw.scale, true, c->name());
+                auto s = SharedShape(d, cw.scale, true, c->name());
                 if (!s) {
                     c->childIndex_ = -1;
                     continue;
@@ -649,6 +720,7 @@ struct PhysicsWorld::Impl {
             e->colliders = std::move(used);
             e->shape = compound.get();
             e->shapes.push_back(std::move(compound));
+            e->compound = true;
         }
 
         e->motion = std::make_unique<BodyMotionState>();
@@ -669,7 +741,8 @@ struct PhysicsWorld::Impl {
             r->setAngularVelocity(ToBt(rb->angularVelocity_));
             if (rb->pendingForce_ != glm::vec3(0.0f)) r->applyCentralForce(ToBt(rb->pendingForce_));
             if (rb->pendingTorque_ != glm::vec3(0.0f)) r->applyTorque(ToBt(rb->pendingTorque_));
-            if (rb->pendingTorqueImpulse_ != glm::vec3(0.0f)) r->applyTorqueImpulse(ToBt(rb->pendingTorqueImpulse_));
+            if (rb->pendingTorqueImpulse_ != glm::vec3(0.0f))
+                r->applyTorqueImpulse(ToBt(rb->pendingTorqueImpulse_));
         }
         rb->pendingForce_ = rb->pendingTorque_ = rb->pendingTorqueImpulse_ = glm::vec3(0.0f);
     }
@@ -756,7 +829,8 @@ struct PhysicsWorld::Impl {
             const btCollisionObject* self;
             bool process(const btBroadphaseProxy* p) override {
                 auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
-                if (other != self && !other->isStaticOrKinematicObject() && !other->isActive()) other->activate(true);
+                if (other != self && !other->isStaticOrKinematicObject() && !other->isActive())
+                    other->activate(true);
                 return true;
             }
         } waker;
@@ -852,23 +926,33 @@ struct PhysicsWorld::Impl {
         return ToGlm(e->rigid()->getLinearVelocity());
     }
 
-    /// Calls the enabled behaviours of `go`; stops when `go` or the other collider dies meanwhile.
-    static void SendTo(GameObject* go, const PendingEvent& ev, const Ref<Collider>& other, const Collision& col) {
-        Ref<GameObject> alive(go);
+    /// Calls the enabled behaviours of `go`; stops when either collider dies meanwhile (which
+    /// also covers `go` going).
+    static void SendTo(GameObject* go, const PendingEvent& ev, const Ref<Collider>& self,
+                       const Ref<Collider>& other, const Collision& col) {
         const auto& list = go->components();
-        for (std::size_t i = 0; alive && other && i < list.size(); ++i) {
+        for (std::size_t i = 0; self && other && i < list.size(); ++i) {
             Component* c = list[i].get();
             if (!c->isBehaviour() || !c->isActiveAndEnabled()) continue;
             switch (ev.type) {
-                case PendingEvent::Type::CollisionEnter: c->OnCollisionEnter(col); break;
-                case PendingEvent::Type::TriggerEnter: c->OnTriggerEnter(other.get()); break;
-                case PendingEvent::Type::TriggerExit: c->OnTriggerExit(other.get()); break;
+                case PendingEvent::Type::CollisionEnter:
+                    c->OnCollisionEnter(col);
+                    break;
+                case PendingEvent::Type::TriggerEnter:
+                    c->OnTriggerEnter(other.get());
+                    break;
+                case PendingEvent::Type::TriggerExit:
+                    c->OnTriggerExit(other.get());
+                    break;
             }
         }
     }
 
-    void Deliver(const PendingEvent& ev, Collider* self, Collider* other, bool selfIsA) {
-        if (!self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
+    void Deliver(const PendingEvent& ev, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef,
+                 bool selfIsA) {
+        Collider* self = selfRef.get();
+        Collider* other = otherRef.get();
+        if (!self || !other || !self->isActiveAndEnabled() || !other->isActiveAndEnabled()) return;
         Collision col;
         if (ev.type == PendingEvent::Type::CollisionEnter) {
             col.collider = other;
@@ -882,12 +966,14 @@ struct PhysicsWorld::Impl {
             col.contact.thisCollider = self;
             col.contact.otherCollider = other;
         }
-        Ref<Collider> selfRef(self), otherRef(other);
         GameObject* go = self->gameObject();
-        Ref<Rigidbody> rb(BodyOf(self));
-        SendTo(go, ev, otherRef, col);
+        SendTo(go, ev, selfRef, otherRef, col);
         // A compound's body object hears about its children's contacts too.
-        if (rb && selfRef && otherRef && rb->gameObject() != go) SendTo(rb->gameObject(), ev, otherRef, col);
+        if (!selfRef || !otherRef) return;
+        if (Rigidbody* rb = BodyOf(self); rb && rb->gameObject() != go) {
+            if (ev.type == PendingEvent::Type::CollisionEnter) col.rigidbody = BodyOf(other);
+            SendTo(rb->gameObject(), ev, selfRef, otherRef, col);
+        }
     }
 
     void Dispatch() {
@@ -895,14 +981,8 @@ struct PhysicsWorld::Impl {
             dispatching.swap(events);
             events.clear();
             for (const PendingEvent& ev : dispatching) {
-                Collider* a = ev.a.get();
-                Collider* b = ev.b.get();
-                if (!a || !b) continue;
-                Deliver(ev, a, b, true);
-                a = ev.a.get();
-                b = ev.b.get();
-                if (!a || !b) continue;
-                Deliver(ev, b, a, false);
+                Deliver(ev, ev.a, ev.b, true);
+                Deliver(ev, ev.b, ev.a, false);
             }
             dispatching.clear();
         }
@@ -911,7 +991,9 @@ struct PhysicsWorld::Impl {
 
 // ---- PhysicsWorld ------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) { Engine::Current().AddHooks(this); }
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    Engine::Current().AddHooks(this);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     if (Engine::Exists()) Engine::Current().RemoveHooks(this);
@@ -921,9 +1003,13 @@ void PhysicsWorld::FixedStep(float dt) {
     if (dt > 0) impl_->Step(dt);
 }
 
-void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+void PhysicsWorld::SyncTransforms() {
+    impl_->Sync();
+}
 
-glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     impl_->gravity = g;
@@ -996,15 +1082,23 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
         (e->kinematic ? s.kinematicBodies : s.dynamicBodies)++;
         if (e->object->getActivationState() == ISLAND_SLEEPING) ++s.sleepingBodies;
     }
-    for (const auto& [key, p] : impl_->pairs) s.contactPairs += p.manifolds > 0 ? 1 : 0;
+    auto& d = impl_->dispatcher;
+    for (int i = 0; i < d.getNumManifolds(); ++i)
+        s.contactPairs += d.getManifoldByIndexInternal(i)->getNumContacts() > 0;
     return s;
 }
 
-std::uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+std::uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
 
-void PhysicsWorld::ColliderEnabled(Collider* c) { impl_->dirtyColliders.emplace_back(c); }
+void PhysicsWorld::ColliderEnabled(Collider* c) {
+    impl_->dirtyColliders.emplace_back(c);
+}
 
-void PhysicsWorld::ColliderDisabled(Collider* c) { impl_->DetachCollider(c); }
+void PhysicsWorld::ColliderDisabled(Collider* c) {
+    impl_->DetachCollider(c);
+}
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
     impl_->DetachCollider(c);
@@ -1015,9 +1109,13 @@ void PhysicsWorld::MaterialChanged(Collider* c) {
     if (auto* e = static_cast<Entry*>(c->slot_)) impl_->ApplyMaterial(e);
 }
 
-void PhysicsWorld::BodyEnabled(Rigidbody* rb) { impl_->BodyEntry(rb); }
+void PhysicsWorld::BodyEnabled(Rigidbody* rb) {
+    impl_->BodyEntry(rb);
+}
 
-void PhysicsWorld::BodyDisabled(Rigidbody* rb) { impl_->DeleteBody(rb); }
+void PhysicsWorld::BodyDisabled(Rigidbody* rb) {
+    impl_->DeleteBody(rb);
+}
 
 void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
     auto* e = static_cast<Entry*>(rb->slot_);
@@ -1091,6 +1189,8 @@ void PhysicsWorld::SetBodySleeping(Rigidbody* rb, bool sleeping) {
     r->setActivationState(ISLAND_SLEEPING);
 }
 
-Rigidbody* PhysicsWorld::AttachedBody(const Collider* c) const { return Impl::BodyOf(c); }
+Rigidbody* PhysicsWorld::AttachedBody(const Collider* c) const {
+    return Impl::BodyOf(c);
+}
 
 }  // namespace engine

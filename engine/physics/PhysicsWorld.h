@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Ray.h"
@@ -26,7 +25,7 @@ public:
         int sleepingBodies = 0;
         int staticColliders = 0;
         int triggers = 0;
-        /// Touching pairs (contacts and trigger overlaps) right now.
+        /// Touching shape pairs (contacts and trigger overlaps) right now.
         int contactPairs = 0;
     };
 
@@ -41,19 +40,24 @@ public:
     /// Brings the world up to date with the scene: new, changed, moved and removed colliders.
     void SyncTransforms();
 
+    /// Units per second squared.
     glm::vec3 gravity() const;
     void SetGravity(const glm::vec3& g);
 
+    /// See Physics::Raycast.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask);
 
+    /// See Physics::IgnoreLayerCollision; pairs already touching are re-examined at once.
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
+    /// Counts over what is in the world now.
     Stats GetStats() const;
     /// Steps simulated so far.
     std::uint64_t stepCount() const;
 
-    // Called by the components.
+    // Called by the components: registration, changes, and reads of bodies that are in the
+    // world (values of bodies out of it stay on the component).
     void ColliderEnabled(Collider* c);
     void ColliderDisabled(Collider* c);
     void ColliderChanged(Collider* c);
@@ -74,7 +78,9 @@ public:
     /// The world of the live engine, made if needed.
     static PhysicsWorld& Current() { return Engine::Current().Get<PhysicsWorld>(); }
     /// The world of the live engine if one was made (nullptr without an engine).
-    static PhysicsWorld* Find() { return Engine::Exists() ? Engine::Current().Find<PhysicsWorld>() : nullptr; }
+    static PhysicsWorld* Find() {
+        return Engine::Exists() ? Engine::Current().Find<PhysicsWorld>() : nullptr;
+    }
 
     struct Impl;
 

@@ -16,7 +16,9 @@ Rigidbody::~Rigidbody() {
         if (auto* w = PhysicsWorld::Find()) w->BodyDisabled(this);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().BodyEnabled(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().BodyEnabled(this);
+}
 
 void Rigidbody::OnDisable() {
     if (auto* w = PhysicsWorld::Find()) w->BodyDisabled(this);
@@ -83,10 +85,18 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& v) {
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     auto& w = PhysicsWorld::Current();
     switch (mode) {
-        case ForceMode::Force: w.AddBodyForce(this, force, false, false); break;
-        case ForceMode::Acceleration: w.AddBodyForce(this, force * mass_, false, false); break;
-        case ForceMode::Impulse: w.AddBodyForce(this, force, false, true); break;
-        case ForceMode::VelocityChange: w.AddBodyForce(this, force * mass_, false, true); break;
+        case ForceMode::Force:
+            w.AddBodyForce(this, force, false, false);
+            break;
+        case ForceMode::Acceleration:
+            w.AddBodyForce(this, force * mass_, false, false);
+            break;
+        case ForceMode::Impulse:
+            w.AddBodyForce(this, force, false, true);
+            break;
+        case ForceMode::VelocityChange:
+            w.AddBodyForce(this, force * mass_, false, true);
+            break;
     }
 }
 
@@ -111,9 +121,13 @@ glm::quat Rigidbody::rotation() const {
     return transform()->rotation();
 }
 
-void Rigidbody::MovePosition(const glm::vec3& p) { transform()->SetPosition(p); }
+void Rigidbody::MovePosition(const glm::vec3& p) {
+    transform()->SetPosition(p);
+}
 
-void Rigidbody::MoveRotation(const glm::quat& q) { transform()->SetRotation(q); }
+void Rigidbody::MoveRotation(const glm::quat& q) {
+    transform()->SetRotation(q);
+}
 
 bool Rigidbody::IsSleeping() const {
     auto* w = PhysicsWorld::Find();

@@ -9,7 +9,12 @@ namespace engine {
 enum class ForceMode : int { Force = 0, Acceleration = 1, Impulse = 2, VelocityChange = 3 };
 
 /// Discrete steps only, or swept motion so that fast bodies do not pass through thin walls.
-enum class CollisionDetectionMode : int { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
+enum class CollisionDetectionMode : int {
+    Discrete = 0,
+    Continuous = 1,
+    ContinuousDynamic = 2,
+    ContinuousSpeculative = 3
+};
 
 /// Makes its object (with the colliders on it and on its descendants) a simulated body.
 /// Dynamic bodies write their pose to the transform after each physics step; kinematic ones

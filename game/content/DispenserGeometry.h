@@ -1,7 +1,6 @@
 #pragma once
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "game/content/Catalogue.h"
 
@@ -17,11 +16,13 @@ struct DispenserGeometry {
     static constexpr const char* kBody = "Body";
     static constexpr const char* kTube = "Tube";  // under Body
     static constexpr const char* kFunnelGroup = "FUNNEL";
-    static constexpr const char* kFunnel = "Funnel";  // under FUNNEL: the model
+    static constexpr const char* kFunnel = "Funnel";      // under FUNNEL: the model
     static constexpr const char* kColBottom = "COL-BOT";  // tube wall
     static constexpr const char* kColMiddle = "COL-MID";  // cone
     static constexpr const char* kColTop = "COL-TOP";     // collar
-    static constexpr const char* kHandle = "Handle";      // under Root
+    // Root/Body itself carries the glass wall above the collar, which keeps candies that a
+    // crowded burst throws upwards inside.
+    static constexpr const char* kHandle = "Handle";          // under Root
     static constexpr const char* kSpawnPoint = "SpawnPoint";  // under Root
     static constexpr const char* kCandies = "Candies";        // under Body: the CandySpawner
 
@@ -30,13 +31,14 @@ struct DispenserGeometry {
     float tubeHeight = 0.5f;
     float funnelTopRadius = 1.0f;
     float funnelHeight = 0.8f;
-    float collarHeight = 0.7f;
+    float collarHeight = 0.9f;
     float bodyRadius = 1.0f;
     float bodyHeight = 1.8f;
     /// Glass thickness of the model; colliders are the inner surfaces.
     float wall = 0.05f;
-    /// Scatter of falling candies around the spawn point: they stay inside the collar.
-    float spawnScatter = 0.4f;
+    /// Scatter of falling candies around the spawn point: they stay inside the collar, with room
+    /// enough that a burst does not burst apart.
+    float spawnScatter = 0.5f;
     /// Decorative stack: ring radius, spacing along a ring and rows.
     float stackRadius = 0.8f;
     float stackSpacing = 0.34f;
@@ -50,8 +52,10 @@ struct DispenserGeometry {
     float collarBottom() const { return tubeHeight + funnelHeight; }
     float bodyBottom() const { return collarBottom() + collarHeight; }
     float top() const { return bodyBottom() + bodyHeight; }
-    glm::vec3 spawnPoint() const { return {0, collarBottom() + collarHeight * 0.5f, 0}; }
-    glm::vec3 handlePivot() const { return {0, collarBottom() + collarHeight * 0.5f, funnelTopRadius + wall + 0.05f}; }
+    glm::vec3 spawnPoint() const { return {0, collarBottom() + collarHeight * 0.4f, 0}; }
+    glm::vec3 handlePivot() const {
+        return {0, collarBottom() + collarHeight * 0.5f, funnelTopRadius + wall + 0.05f};
+    }
     /// Where the stack's first row stands, in the body.
     glm::vec3 stackBase() const { return {0, bodyBottom() + stackSpacing * 0.5f, 0}; }
 
@@ -63,7 +67,9 @@ struct DispenserGeometry {
     std::vector<ProfilePoint> collarProfile() const {
         return {{funnelTopRadius, collarBottom()}, {funnelTopRadius, bodyBottom()}};
     }
-    std::vector<ProfilePoint> bodyProfile() const { return {{bodyRadius, bodyBottom()}, {bodyRadius, top()}}; }
+    std::vector<ProfilePoint> bodyProfile() const {
+        return {{bodyRadius, bodyBottom()}, {bodyRadius, top()}};
+    }
 };
 
 }  // namespace game

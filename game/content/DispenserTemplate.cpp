@@ -17,7 +17,9 @@ engine::GameObject* Child(const char* name, engine::GameObject* parent) {
 }
 
 void AddWall(engine::GameObject* go, const std::vector<ProfilePoint>& profile) {
-    go->AddComponent<engine::MeshCollider>()->SetSharedMesh(PhysicsShapes::LatheMesh(profile));
+    auto* wall = go->AddComponent<engine::MeshCollider>();
+    wall->SetSharedMesh(PhysicsShapes::LatheMesh(profile));
+    wall->SetSharedMaterial(PhysicsShapes::DispenserMaterial());
 }
 
 }  // namespace
@@ -27,6 +29,7 @@ void DispenserTemplate::Build(engine::GameObject& root, const DispenserGeometry&
     root.SetTag(Tags::Dispencer);
     auto* inner = Child(G::kRoot, &root);
     auto* body = Child(G::kBody, inner);
+    AddWall(body, g.bodyProfile());
     Child(G::kTube, body);
     auto* funnel = Child(G::kFunnelGroup, inner);
     Child(G::kFunnel, funnel);

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/constants.hpp>
 #include <map>
 #include <string>
-
-#include <glm/gtc/constants.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +27,10 @@ struct GlassMeshCache {
 };
 
 struct CandyMaterialSlot {
+    std::shared_ptr<engine::PhysicsMaterial> material;
+};
+
+struct DispenserMaterialSlot {
     std::shared_ptr<engine::PhysicsMaterial> material;
 };
 
@@ -84,7 +87,8 @@ engine::Collider* PhysicsShapes::AddCandyCollider(engine::GameObject& candy, con
             capsule->SetDirection(s.direction);
             return capsule;
         }
-        case CandyColliderShape::Type::Sphere: break;
+        case CandyColliderShape::Type::Sphere:
+            break;
     }
     auto* sphere = candy.AddComponent<engine::SphereCollider>();
     sphere->SetRadius(s.radius);
@@ -100,6 +104,16 @@ std::shared_ptr<engine::PhysicsMaterial> PhysicsShapes::CandyMaterial() {
     auto& slot = engine::Engine::Current().Get<CandyMaterialSlot>().material;
     // Some friction so piles settle, a little bounce so pours look lively.
     if (!slot) slot = std::make_shared<engine::PhysicsMaterial>("Candy", 0.4f, 0.1f);
+    return slot;
+}
+
+std::shared_ptr<engine::PhysicsMaterial> PhysicsShapes::DispenserMaterial() {
+    auto& slot = engine::Engine::Current().Get<DispenserMaterialSlot>().material;
+    if (!slot) {
+        slot = std::make_shared<engine::PhysicsMaterial>("Dispenser", 0.05f, 0.0f);
+        // The slick wall decides, whatever the candy's own friction.
+        slot->frictionCombine = engine::PhysicsMaterialCombine::Minimum;
+    }
     return slot;
 }
 
@@ -165,7 +179,8 @@ LocalBox PhysicsShapes::JarInterior(const JarModel& jar) {
     if (inner.empty()) return {};
     float widest = 0, bottom = inner.front().height, top = inner.back().height;
     for (const auto& p : inner) widest = std::max(widest, p.radius);
-    return {glm::vec3(0, (bottom + top) * 0.5f, 0), glm::vec3(2 * widest, std::max(0.0f, top - bottom), 2 * widest)};
+    return {glm::vec3(0, (bottom + top) * 0.5f, 0),
+            glm::vec3(2 * widest, std::max(0.0f, top - bottom), 2 * widest)};
 }
 
 void PhysicsShapes::AddJarGlass(engine::GameObject& jarRoot, const JarModel& jar) {

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "game/content/Catalogue.h"
 
@@ -51,6 +50,8 @@ public:
     static void AddCandyPhysics(engine::GameObject& candy, const CandyKind& kind);
     /// The surface of emitted candies, one shared instance per engine.
     static std::shared_ptr<engine::PhysicsMaterial> CandyMaterial();
+    /// The dispensers' inner walls: slick, so a funnel full of candies keeps flowing.
+    static std::shared_ptr<engine::PhysicsMaterial> DispenserMaterial();
 
     /// The inner glass surface: the outer profile moved in by the wall thickness, bottom first.
     static std::vector<ProfilePoint> InnerProfile(const JarModel& jar);

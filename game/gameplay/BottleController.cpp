@@ -61,7 +61,9 @@ void BottleController::OnNewCandy(engine::Collider* candy) {
         StartCoroutine(MakeKinematicCo(engine::Ref<engine::Collider>(candy), timeCandyAlive));
 }
 
-void BottleController::OnCandyLeft(engine::Collider* candy) { --_inside[candy->GetInstanceID()]; }
+void BottleController::OnCandyLeft(engine::Collider* candy) {
+    --_inside[candy->GetInstanceID()];
+}
 
 engine::Routine BottleController::MakeKinematicCo(engine::Ref<engine::Collider> candy, float delay) {
     co_await engine::WaitForSeconds{delay};
@@ -108,7 +110,8 @@ void BottleController::DrawGuideLines(JarDefinition& def) {
         for (; i < ratios.size() && ratios[i].entityIndex == entity; ++i) sum += ratios[i].ratio * e.count;
         def.AddColor(glassLinesColor, sum);
         engine::Log::Info("Entity: {0} ({1}) ENTITY: {2}, RATIO: {3}, SEGMENT: {4}, SUM: {5}", entity,
-                          e.candy ? e.candy->name() : std::string(), e.count, firstRatio, firstRatio * e.count, sum);
+                          e.candy ? e.candy->name() : std::string(), e.count, firstRatio,
+                          firstRatio * e.count, sum);
     }
 }
 

@@ -1,7 +1,6 @@
 #include "game/gameplay/CandySpawner.h"
 
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/Mathf.h"
@@ -49,7 +48,8 @@ void CandySpawner::Spawn(const engine::Color& color, bool overrideColor) {
     const int layer = engine::LayerMask::NameToLayer("Camera1Only");
     for (int r = 0; r < rows; ++r) {
         for (int n = 0; n < E; ++n) {
-            const engine::Template* kind = prefabs[engine::Random::Range(0, static_cast<int>(prefabs.size()))];
+            const engine::Template* kind =
+                prefabs[engine::Random::Range(0, static_cast<int>(prefabs.size()))];
             if (!kind) continue;
             engine::GameObject* go = engine::Instantiate(*kind, transform());
             if (overrideColor)

@@ -16,6 +16,8 @@ ILevelContext* ILevelContext::Current() {
     return engine::Engine::Current().Get<LevelContextSlot>().context;
 }
 
-void ILevelContext::Set(ILevelContext* context) { engine::Engine::Current().Get<LevelContextSlot>().context = context; }
+void ILevelContext::Set(ILevelContext* context) {
+    engine::Engine::Current().Get<LevelContextSlot>().context = context;
+}
 
 }  // namespace game

@@ -19,9 +19,13 @@ void JarController::Awake() {
     _singleCandySpawnTimeElapsed = engine::Random::Range(singleCandySpawnTimeStart, singleCandySpawnTimeEnd);
 }
 
-void JarController::OnEnable() { _handleRoutine = StartCoroutine(HandleCo()); }
+void JarController::OnEnable() {
+    _handleRoutine = StartCoroutine(HandleCo());
+}
 
-void JarController::OnDisable() { StopCoroutine(_handleRoutine); }
+void JarController::OnDisable() {
+    StopCoroutine(_handleRoutine);
+}
 
 void JarController::push(bool on) {
     if (!_oldIsPushing && on) _singleCandySpawnTimeElapsed = 0;
@@ -51,7 +55,8 @@ void JarController::SpawnBurst(int count) {
     if (!candySpawner || !singleCandySpawnPoint) return;
     const glm::vec3 at = singleCandySpawnPoint->position();
     for (int i = 0; i < count; ++i)
-        candySpawner->SpawnSingle(at, [this](engine::GameObject* candy) { OnCandySpawned(candy); }, false);
+        candySpawner->SpawnSingle(
+            at, [this](engine::GameObject* candy) { OnCandySpawned(candy); }, false);
 }
 
 void JarController::OnCandySpawned(engine::GameObject* /*candy*/) {}
@@ -75,18 +80,21 @@ engine::Routine JarController::MoveHandleCo(float fromAngle, float toAngle, floa
     float elapsed = 0;
     // The last frame does not snap to the end value.
     while (elapsed < duration) {
-        if (handleTransform) handleTransform->SetLocalRotation(engine::Quaternion::Slerp(from, to, elapsed / duration));
+        if (handleTransform)
+            handleTransform->SetLocalRotation(engine::Quaternion::Slerp(from, to, elapsed / duration));
         elapsed += engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }
 }
 
 void JarController::startIntro() {
-    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>()) animator->SetBool("isIn", true);
+    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>())
+        animator->SetBool("isIn", true);
 }
 
 void JarController::startOutro() {
-    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>()) animator->SetBool("isIn", false);
+    if (auto* animator = gameObject()->GetComponentInChildren<engine::Animator>())
+        animator->SetBool("isIn", false);
 }
 
 engine::Color JarController::GetColor() const {
@@ -100,7 +108,9 @@ void JarController::MatchColor(const engine::Color& color) {
     if (engine::Material* m = handleRenderer->material()) m->SetColor(SHADER_PARAM_COLOR, color);
 }
 
-void JarController::MatchColor(engine::Renderer* candyRenderer) { MatchColor(GetColorFromCandyRenderer(candyRenderer)); }
+void JarController::MatchColor(engine::Renderer* candyRenderer) {
+    MatchColor(GetColorFromCandyRenderer(candyRenderer));
+}
 
 engine::Color JarController::GetColorFromCandyRenderer(engine::Renderer* renderer) {
     if (!renderer) return engine::Colors::white;

@@ -29,25 +29,35 @@ public:
     template <class T>
     void Init(int count, const std::function<void(T*, int)>& onSpawn) {
         Restart();
-        for (int i = 0; i < count; ++i) Deliver<T>([&](T* t) { if (onSpawn) onSpawn(t, i); });
+        for (int i = 0; i < count; ++i)
+            Deliver<T>([&](T* t) {
+                if (onSpawn) onSpawn(t, i);
+            });
     }
     /// Replaces the list with one copy per item, given to `onSpawn` with its item and index.
     template <class T, class Item>
     void Init(const std::vector<Item>& items, const std::function<void(T*, const Item&, int)>& onSpawn) {
         Restart();
         for (int i = 0; i < static_cast<int>(items.size()); ++i)
-            Deliver<T>([&](T* t) { if (onSpawn) onSpawn(t, items[i], i); });
+            Deliver<T>([&](T* t) {
+                if (onSpawn) onSpawn(t, items[i], i);
+            });
     }
     /// Replaces the list with one copy per item, given to `onSpawn` with its item.
     template <class T, class Item>
     void Init(const std::vector<Item>& items, const std::function<void(T*, const Item&)>& onSpawn) {
         Restart();
-        for (const Item& item : items) Deliver<T>([&](T* t) { if (onSpawn) onSpawn(t, item); });
+        for (const Item& item : items)
+            Deliver<T>([&](T* t) {
+                if (onSpawn) onSpawn(t, item);
+            });
     }
     /// Appends one copy, given to `onSpawn` before it is activated.
     template <class T>
     T* Spawn(const std::function<void(T*)>& onSpawn) {
-        return Deliver<T>([&](T* t) { if (onSpawn) onSpawn(t); });
+        return Deliver<T>([&](T* t) {
+            if (onSpawn) onSpawn(t);
+        });
     }
     /// Calls `onItem` with each copy's component and index, in list order.
     template <class T>

@@ -9,6 +9,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LayerMask.h"
@@ -211,6 +212,10 @@ void AddPanels(Game& game) {
 
 void BuildGameScene(engine::Scene& scene) {
     const ContentLibrary* content = ContentLibrary::Loaded();
+    // The candies stacked inside the dispensers are scenery: nothing touches them, so turning
+    // the ring moves no contacts.
+    const int stacked = engine::LayerMask::NameToLayer("Camera1Only");
+    for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(stacked, layer);
     engine::Camera* camera = AddCameraAndLight();
     engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
 

@@ -11,9 +11,13 @@
 
 namespace test {
 
-void ContactRecorder::OnTriggerEnter(engine::Collider* other) { events.push_back("enter:" + other->name()); }
+void ContactRecorder::OnTriggerEnter(engine::Collider* other) {
+    events.push_back("enter:" + other->name());
+}
 
-void ContactRecorder::OnTriggerExit(engine::Collider* other) { events.push_back("exit:" + other->name()); }
+void ContactRecorder::OnTriggerExit(engine::Collider* other) {
+    events.push_back("exit:" + other->name());
+}
 
 void ContactRecorder::OnCollisionEnter(const engine::Collision& collision) {
     events.push_back("hit:" + collision.collider->name());
@@ -23,8 +27,8 @@ int ContactRecorder::Count(std::string_view event) const {
     return static_cast<int>(std::count(events.begin(), events.end(), event));
 }
 
-engine::GameObject* PhysicsTest::MakeBox(const std::string& name, const glm::vec3& position, const glm::vec3& size,
-                                         engine::Transform* parent) {
+engine::GameObject* PhysicsTest::MakeBox(const std::string& name, const glm::vec3& position,
+                                         const glm::vec3& size, engine::Transform* parent) {
     auto* go = engine::GameObject::Create(name, parent);
     go->transform()->SetPosition(position);
     go->AddComponent<engine::BoxCollider>()->SetSize(size);
@@ -44,7 +48,9 @@ engine::GameObject* PhysicsTest::MakeBall(const std::string& name, const glm::ve
     return go;
 }
 
-engine::Rigidbody* PhysicsTest::BodyOf(engine::GameObject* go) const { return go->GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* PhysicsTest::BodyOf(engine::GameObject* go) const {
+    return go->GetComponent<engine::Rigidbody>();
+}
 
 std::uint64_t PhysicsTest::HashPoses(const std::vector<engine::GameObject*>& objects) {
     std::uint64_t h = 1469598103934665603ull;  // FNV-1a

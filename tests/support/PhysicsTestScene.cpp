@@ -63,22 +63,25 @@ const engine::Template* PourScene::LidTemplate(const char* title) {
 }
 
 game::BottleController* PourScene::MakeBottle(const glm::vec3& position, int jarIndex) {
-    templates_.push_back(std::make_unique<engine::Template>("Bottle", [](engine::GameObject& root) {
-        game::BottleTemplate::Build(root);
-    }));
+    templates_.push_back(std::make_unique<engine::Template>(
+        "Bottle", [](engine::GameObject& root) { game::BottleTemplate::Build(root); }));
     engine::GameObject* root = engine::Instantiate(*templates_.back(), position, glm::quat(1, 0, 0, 0));
     auto* bottle = root->GetComponent<game::BottleController>();
     bottle->ShowJarModel(jarIndex);
     return bottle;
 }
 
-game::JarController* PourScene::MakeDispenser(const glm::vec3& position, std::vector<const engine::Template*> kinds) {
+game::JarController* PourScene::MakeDispenser(const glm::vec3& position,
+                                              std::vector<const engine::Template*> kinds) {
     templates_.push_back(game::ItemTemplates::MakeDispenser());
     engine::GameObject* go = engine::Instantiate(*templates_.back(), position, glm::quat(1, 0, 0, 0));
     auto* jar = go->GetComponent<game::JarController>();
     std::vector<int> ids;
     for (int i = 0; i < static_cast<int>(kinds.size()); ++i) ids.push_back(i);
     jar->candySpawner->Init(std::move(kinds), std::move(ids));
+    // It waits above its place until its entry animation brings it down.
+    jar->startIntro();
+    engine::Engine::Current().StepSeconds(1.0f);
     return jar;
 }
 
@@ -94,13 +97,18 @@ std::vector<engine::GameObject*> PourScene::Walk(bool activeOnly) const {
         if (g->CompareTag(game::Tags::Candy) && (!activeOnly || g->activeInHierarchy())) out.push_back(g);
         for (auto& c : g->children()) stack.push_back(c.get());
     }
-    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    std::sort(out.begin(), out.end(),
+              [](auto* a, auto* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return out;
 }
 
-std::vector<engine::GameObject*> PourScene::Candies() const { return Walk(true); }
+std::vector<engine::GameObject*> PourScene::Candies() const {
+    return Walk(true);
+}
 
-int PourScene::CandiesMade() const { return static_cast<int>(Walk(false).size()); }
+int PourScene::CandiesMade() const {
+    return static_cast<int>(Walk(false).size());
+}
 
 std::vector<glm::vec3> PourScene::Column(int count, float radius, float spacing, float bottom) {
     std::vector<glm::vec3> out;

@@ -47,7 +47,8 @@ public:
 
     /// A bottle at `position` (its base), already showing jar `jarIndex` of the context's set.
     game::BottleController* MakeBottle(const glm::vec3& position, int jarIndex = 0);
-    /// A dispenser with its outlet at `position`, pouring `kinds` with ids 0, 1, ...
+    /// A dispenser with its outlet at `position`, pouring `kinds` with ids 0, 1, ...; its entry
+    /// animation is played (one second of frames is stepped).
     game::JarController* MakeDispenser(const glm::vec3& position, std::vector<const engine::Template*> kinds);
 
     /// Active candies outside the dispensers' stacks, in creation order.

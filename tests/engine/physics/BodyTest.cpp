@@ -1,13 +1,13 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "tests/support/PhysicsTest.h"
@@ -38,7 +38,8 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
         pusher->transform()->Translate({0.05f, 0, 0}, Space::World);
         StepFrames(1);
     }
-    EXPECT_NEAR(pusher->transform()->position().x, 0.0f, 1e-4f) << "nothing moves a kinematic body but its transform";
+    EXPECT_NEAR(pusher->transform()->position().x, 0.0f, 1e-4f)
+        << "nothing moves a kinematic body but its transform";
     EXPECT_GT(ball->transform()->position().x, 0.8f) << "the kinematic body pushed the ball";
 }
 
@@ -65,8 +66,9 @@ TEST_F(BodyTest, CollidersOnChildrenFormOneBody) {
     Simulate(4);
     EXPECT_EQ(world().GetStats().dynamicBodies, 1);
     EXPECT_NEAR(root->transform()->position().y, 0.5f, 0.03f);
-    EXPECT_NEAR(std::abs(root->transform()->GetChild(0)->position().x - root->transform()->GetChild(1)->position().x),
-                2.0f, 1e-3f)
+    EXPECT_NEAR(
+        std::abs(root->transform()->GetChild(0)->position().x - root->transform()->GetChild(1)->position().x),
+        2.0f, 1e-3f)
         << "the children keep their places on the body";
 }
 
@@ -80,7 +82,8 @@ TEST_F(BodyTest, DestroyingTheBodyLeavesItsColliderStatic) {
     Simulate(3);
     EXPECT_EQ(world().GetStats().staticColliders, 2);
     EXPECT_NEAR(lower->transform()->position().y, 2.0f, 1e-5f);
-    EXPECT_NEAR(upper->transform()->position().y, 3.0f, 0.05f) << "the upper ball rests on the now static one";
+    EXPECT_NEAR(upper->transform()->position().y, 3.0f, 0.05f)
+        << "the upper ball rests on the now static one";
 }
 
 TEST_F(BodyTest, DeactivatingTakesTheBodyOutAndActivatingPutsItBack) {
@@ -161,7 +164,8 @@ TEST_F(BodyTest, ConcaveMeshCarriesABall) {
 TEST_F(BodyTest, ConvexHullGivesABodyItsShape) {
     MakeFloor(0);
     auto cube = std::make_shared<CollisionMesh>();
-    for (int i = 0; i < 8; ++i) cube->vertices.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+    for (int i = 0; i < 8; ++i)
+        cube->vertices.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
     cube->indices = {0, 1, 2};  // a hull needs points only
     auto* box = GameObject::Create("Hull");
     box->transform()->SetPosition({0, 2, 0});
@@ -212,7 +216,8 @@ TEST_F(BodyTest, SameSeedAndInputsGiveTheSamePoses) {
             b->transform()->SetPosition(glm::vec3(0, 3 + i * 0.1f, 0) + Random::insideUnitSphere() * 1.5f);
             b->transform()->SetRotation(Random::rotationUniform());
             b->AddComponent<SphereCollider>()->SetRadius(0.15f);
-            b->AddComponent<Rigidbody>()->SetCollisionDetectionMode(CollisionDetectionMode::ContinuousSpeculative);
+            b->AddComponent<Rigidbody>()->SetCollisionDetectionMode(
+                CollisionDetectionMode::ContinuousSpeculative);
             balls.push_back(b);
         }
         e->StepSeconds(3);

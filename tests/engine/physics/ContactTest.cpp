@@ -30,8 +30,10 @@ TEST_F(ContactTest, TriggerReportsEachEntryAndExitToBothObjects) {
         BodyOf(ball)->SetVelocity({0, 0, vz});
         Simulate(1.5f);
     }
-    EXPECT_EQ(zoneLog->events, (std::vector<std::string>{"enter:Ball", "exit:Ball", "enter:Ball", "exit:Ball"}));
-    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"enter:Zone", "exit:Zone", "enter:Zone", "exit:Zone"}));
+    EXPECT_EQ(zoneLog->events,
+              (std::vector<std::string>{"enter:Ball", "exit:Ball", "enter:Ball", "exit:Ball"}));
+    EXPECT_EQ(ballLog->events,
+              (std::vector<std::string>{"enter:Zone", "exit:Zone", "enter:Zone", "exit:Zone"}));
 }
 
 TEST_F(ContactTest, ResidentsOfATriggerAreReportedOnceWhileTheyRestOrSleep) {

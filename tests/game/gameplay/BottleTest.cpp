@@ -76,7 +76,8 @@ TEST_F(BottleTest, LandedCandiesTurnKinematicAfterTheirTimeUnlessTheLevelNeverEn
             EXPECT_FALSE(landed[i]->GetComponent<Rigidbody>()->isKinematic());
         Simulate(2);
         for (std::size_t i = first; i < landed.size(); ++i)
-            EXPECT_EQ(landed[i]->GetComponent<Rigidbody>()->isKinematic(), !never) << "dontFinishLevel " << never;
+            EXPECT_EQ(landed[i]->GetComponent<Rigidbody>()->isKinematic(), !never)
+                << "dontFinishLevel " << never;
         for (auto* c : Candies()) DestroyImmediate(c);
     }
 }

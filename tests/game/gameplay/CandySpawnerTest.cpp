@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
@@ -70,7 +70,8 @@ TEST_F(CandySpawnerTest, SingleCandyFallsFastWithTheSpawnersMaterial) {
     GameObject* candy = spawner->SpawnSingle({0, 10, 0}, [&](GameObject*) { sawInactive = true; });
     ASSERT_TRUE(sawInactive);
     EXPECT_TRUE(candy->activeSelf());
-    EXPECT_LE(glm::length(candy->transform()->position() - glm::vec3(0, 10, 0)), spawner->spawnRadiusSingle + 1e-4f);
+    EXPECT_LE(glm::length(candy->transform()->position() - glm::vec3(0, 10, 0)),
+              spawner->spawnRadiusSingle + 1e-4f);
     auto* body = candy->GetComponent<Rigidbody>();
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->isKinematic());

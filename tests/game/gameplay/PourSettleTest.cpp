@@ -1,6 +1,6 @@
-#include <algorithm>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(PourSettleTest, SixHundredCandiesSettleInsideTheJarAndStopCosting) {
-    // Frozen as they land, 600 candies of 0.28 stand about 3.6 high in the widest jar: this one
+    // Frozen as they land, 600 candies of 0.28 fill the widest jar of the catalogue to the brim: this one
     // is taller than the catalogue's so that the pour is the test, not an overflow.
     const JarModel jar = StraightJar("Big", 1.2f, 4.2f);
     PourAndSettle(jar, 0.28f, 600, 20);
