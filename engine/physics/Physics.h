@@ -2,7 +2,7 @@
 #include <glm/glm.hpp>
 #include <limits>
 
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

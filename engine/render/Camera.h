@@ -7,7 +7,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Screen.h"
-#include "engine/physics/Ray.h"  // a plain value type shared with physics
+#include "engine/core/Ray.h"  // a plain value type shared with physics
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/LayerMask.h"
+#include "engine/core/LayerMask.h"
 #include "game/gameplay/Candy.h"
 #include "game/gameplay/MeshColor.h"
 

@@ -13,7 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LayerMask.h"
+#include "engine/core/LayerMask.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"

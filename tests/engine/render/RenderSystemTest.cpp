@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
-#include "engine/render/LayerMask.h"
+#include "engine/core/LayerMask.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/support/RenderTest.h"

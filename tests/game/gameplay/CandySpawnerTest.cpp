@@ -9,7 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/LayerMask.h"
+#include "engine/core/LayerMask.h"
 #include "game/gameplay/AddForceOnContains.h"
 #include "game/gameplay/Candy.h"
 #include "game/gameplay/CandyDestroyer.h"
