@@ -535,6 +535,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (qa != qb) return qa < qb;
         return a->depth < b->depth;
     });
+    // Inside a large batch too: a heap of candies is mostly hidden behind its front layer, and
+    // drawing that layer first spares shading the rest. An unchanged order uploads nothing.
+    for (Batch* b : opaque) {
+        if (b->members.size() < 16) continue;
+        std::vector<std::pair<float, Slot>> byDepth;
+        byDepth.reserve(b->members.size());
+        for (const Slot& m : b->members)
+            byDepth.emplace_back((view * glm::vec4(m.renderer->transform()->position(), 1.0f)).z, m);
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t k = 0; k < byDepth.size(); ++k) b->members[k] = byDepth[k].second;
+    }
 
     // --- Per-instance data: only changed renderers are sent --------------------------------
     auto update = [&](Batch& b) {
