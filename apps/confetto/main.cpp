@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     engine::AppConfig app;
     bool fixedStep = false;
     unsigned seed = 0;
-    std::string dataDir, logFile, size, screenshot, script, eventsOut, report;
+    std::string dataDir, logFile, size, screenshot, script, eventsOut, report, safeArea;
     bool autoplay = false;
     int levels = 1;
     game::BootOptions boot;
@@ -39,6 +39,8 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", boot.scene, "Start scene: build index or name");
     cli.add_option("--size", size, "Window or offscreen size, WxH");
     cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
+    cli.add_option("--safe-area", safeArea,
+                   "Simulate a notch: unsafe pixels at the left,bottom,right,top edges (for example 0,60,0,120)");
     cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--autoplay", autoplay, "A bot plays the levels");
     cli.add_option("--levels", levels, "Levels the bot plays before quitting")->check(CLI::PositiveNumber);
@@ -49,6 +51,13 @@ int main(int argc, char** argv) {
         cli.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, app.width, app.height))
             throw CLI::ValidationError("--size", "expected WxH, for example 540x960");
+        if (!safeArea.empty()) {
+            engine::Rect insets;
+            if (std::sscanf(safeArea.c_str(), "%f,%f,%f,%f", &insets.x, &insets.y, &insets.width, &insets.height) != 4 ||
+                insets.x < 0 || insets.y < 0 || insets.width < 0 || insets.height < 0)
+                throw CLI::ValidationError("--safe-area", "expected four pixel counts L,B,R,T, for example 0,60,0,120");
+            app.safeAreaInsets = insets;
+        }
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
