@@ -263,6 +263,10 @@ void JarsManager::Arrive() {
     selectedJarIndex = _targetJarIndex;
     if (selectedJarIndex != -1) GameEvents::Instance()->onJarConnected.Invoke(selectedJarIndex);
     Sfx::Play(SfxID::DispenserMoveEnded);
+    PourIfWanted();
+}
+
+void JarsManager::PourIfWanted() {
     if (selectedJarIndex == _downJarIndex) {
         engine::Log::Info("  _downJarIndex ({0}) == selected ({1})", _downJarIndex, selectedJarIndex);
         if (!preventAutoStart) pushStart();
@@ -322,12 +326,7 @@ engine::Routine JarsManager::MoveToJarCo(int index) {
     selectedJarIndex = index;
     _targetJarIndex = index;
     Sfx::Play(SfxID::DispenserMoveEnded);
-    if (selectedJarIndex == _downJarIndex) {
-        engine::Log::Info("  _downJarIndex ({0}) == selected ({1})", _downJarIndex, selectedJarIndex);
-        if (!preventAutoStart) pushStart();
-    } else {
-        engine::Log::Info("  _downJarIndex ({0}) != selected ({1})", _downJarIndex, selectedJarIndex);
-    }
+    PourIfWanted();
 }
 
 void JarsManager::pushStart() {

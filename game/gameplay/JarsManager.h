@@ -97,6 +97,8 @@ private:
     void PlaceCamera();
     void Release();
     void Arrive();
+    /// Pours when the held buttons want the dispenser that now faces the camera.
+    void PourIfWanted();
     engine::Routine StartTurnCo();
     engine::Routine RecheckCo();
     void OnTutorialStarted(int n);

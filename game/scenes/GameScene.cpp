@@ -38,6 +38,7 @@
 #include "game/gameplay/JarReferenceImage2.h"
 #include "game/gameplay/JarsManager.h"
 #include "game/levels/LevelName.h"
+#include "game/scenes/PlayFieldLook.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
@@ -89,29 +90,17 @@ engine::Camera* AddCameraAndLight() {
     camera->nearClipPlane = 0.5f;
     camera->farClipPlane = 80.0f;
     camera->backgroundColor = {0.99f, 0.86f, 0.92f, 1};
-    auto* sun = engine::GameObject::Create("Directional Light");
-    sun->transform()->LookAt(glm::normalize(glm::vec3(-0.55f, -0.75f, -0.36f)));
-    auto* light = sun->AddComponent<engine::Light>();
-    light->shadowStrength = 0.6f;
-    light->shadowCasterMask = ~engine::LayerMask::GetMask({"Camera1Only"});
-    auto& rs = engine::RenderSystem::Get().settings();
-    rs.ambientSkyColor = {0.70f, 0.68f, 0.78f, 1};
-    rs.ambientEquatorColor = {0.60f, 0.56f, 0.60f, 1};
-    rs.ambientGroundColor = {0.40f, 0.34f, 0.38f, 1};
+    PlayFieldLook::AddSun();
+    PlayFieldLook::SetAmbient(nullptr);
     return camera;
 }
 
 // The backdrop picture far behind the ring, big enough to cover the view on any screen.
 engine::Transform* AddBackdrop(Game& game) {
     auto* back = engine::GameObject::Create("Backdrop");
-    const float distance = kRingRadius + kCameraDistance + 8.0f;
     back->transform()->SetPosition({0, kRingHeight + kCameraHeight, -8.0f});
     back->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
-    const float viewH = 2.0f * distance * std::tan(glm::radians(kFieldOfView * 0.5f));
-    const float aspect = static_cast<float>(engine::Screen::width()) / std::max(1.0f, float(engine::Screen::height()));
-    const float spriteH = BackgroundModels::kHeight / BackgroundModels::kPixelsPerUnit;
-    const float spriteW = BackgroundModels::kWidth / BackgroundModels::kPixelsPerUnit;
-    back->transform()->SetLocalScale(glm::vec3(std::max(viewH / spriteH, viewH * aspect / spriteW) * 1.04f));
+    PlayFieldLook::FitBackdrop(*back->transform(), kRingRadius + kCameraDistance + 8.0f, kFieldOfView);
     game.backgroundParent = back->transform();
     return back->transform();
 }

@@ -1,5 +1,7 @@
 #include "game/scenes/ShowcaseScene.h"
 
+#include "game/scenes/PlayFieldLook.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -78,17 +80,8 @@ void AddCameraAndLight(ShowcaseScene::Content& content, float height, const Back
     content.camera->farClipPlane = 60.0f;
     content.camera->backgroundColor = bg.bottomColor;
 
-    auto* sun = engine::GameObject::Create("Directional Light");
-    sun->transform()->LookAt(glm::normalize(glm::vec3(-0.55f, -0.75f, -0.36f)));
-    auto* light = sun->AddComponent<engine::Light>();
-    light->shadowStrength = 0.6f;
-    // Candies stacked inside the dispensers would cast through the glass.
-    light->shadowCasterMask = ~engine::LayerMask::GetMask({"Camera1Only"});
-    auto& rs = engine::RenderSystem::Get().settings();
-    // Ambient light picks up the backdrop's colours, so everything sits in the same air.
-    rs.ambientSkyColor = glm::mix(engine::Color(0.62f, 0.64f, 0.72f, 1), bg.topColor, 0.25f);
-    rs.ambientEquatorColor = glm::mix(engine::Color(0.5f, 0.5f, 0.54f, 1), bg.bottomColor, 0.25f);
-    rs.ambientGroundColor = glm::mix(engine::Color(0.34f, 0.31f, 0.34f, 1), bg.bottomColor, 0.2f);
+    PlayFieldLook::AddSun();
+    PlayFieldLook::SetAmbient(&bg);
 }
 
 void AddBackdrop(const ContentLibrary& lib, const ShowcaseScene::Options& o, float height) {
@@ -97,14 +90,7 @@ void AddBackdrop(const ContentLibrary& lib, const ShowcaseScene::Options& o, flo
     auto* back = Spawn(Pick(set.backgrounds, o.background), nullptr, {0, height, -7.0f},
                        engine::Quaternion::Euler(0, 180, 0));
     if (!back) return;
-    // Cover the whole view at that distance, whatever the screen's shape.
-    const float distance = kRingRadius + kCameraDistance + 7.0f;
-    const float viewH = 2.0f * distance * std::tan(kFieldOfView * 0.5f * kPi / 180.0f);
-    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(std::max(engine::Screen::height(), 1));
-    const float spriteH = BackgroundModels::kHeight / BackgroundModels::kPixelsPerUnit;
-    const float spriteW = BackgroundModels::kWidth / BackgroundModels::kPixelsPerUnit;
-    const float scale = std::max(viewH / spriteH, viewH * aspect / spriteW) * 1.03f;
-    back->transform()->SetLocalScale(glm::vec3(scale));
+    PlayFieldLook::FitBackdrop(*back->transform(), kRingRadius + kCameraDistance + 7.0f, kFieldOfView);
 }
 
 void AddFloor(const BackgroundModel& bg) {
