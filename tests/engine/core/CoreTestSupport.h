@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "tests/support/EngineTest.h"
 
 namespace coretest {
 
@@ -32,18 +33,8 @@ private:
     std::string path_;
 };
 
-/// Makes an Engine (in-memory store, seed 1, quiet) for each test.
-class EngineFixture : public ::testing::Test {
-protected:
-    void SetUp() override { engine_ = std::make_unique<engine::Engine>(Options()); }
-    void TearDown() override { engine_.reset(); }
-    virtual engine::EngineOptions Options() const {
-        engine::EngineOptions o;
-        o.seed = 1;
-        return o;
-    }
-    std::unique_ptr<engine::Engine> engine_;
-};
+/// An Engine (in-memory store, seed 1, quiet) for each test.
+using EngineFixture = test::EngineTest;
 
 /// Options for an engine whose store lives in `dataDir`.
 inline engine::EngineOptions WithDataDir(const std::string& dataDir, std::uint32_t seed = 1) {
