@@ -1,0 +1,104 @@
+// Plays the real game binary without graphics: the bot, the script driver and the event log.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/Process.h"
+
+namespace fs = std::filesystem;
+using test::Bin;
+using test::Shell;
+
+namespace {
+
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("confetto-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Game(const std::string& args) {
+        return Bin("confetto") + " --no-render --data-dir " + (dir / "data").string() + " " + args;
+    }
+    std::string Pref(const std::string& key) {
+        auto r = Shell(Bin("confetto-author") + " prefs get " + key + " --data-dir " + (dir / "data").string());
+        while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
+        return r.out;
+    }
+    void Script(const std::string& text) { std::ofstream(dir / "script.jsonl") << text; }
+    fs::path dir;
+};
+
+TEST_F(PlayTest, TheBotPlaysFourLevelsThroughTheProgression) {
+    const auto run = Shell(Game("--autoplay --levels 4 --seed 1 --report " + (dir / "r.json").string() +
+                                " --events-out " + (dir / "events.jsonl").string()));
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::ifstream in(dir / "r.json");
+    const auto report = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(report.is_object());
+    ASSERT_EQ(report["levels"].size(), 4u);
+    const int positions[] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i) {
+        const auto& level = report["levels"][i];
+        EXPECT_EQ(level["index"], positions[i]);
+        EXPECT_EQ(level["absolute_index"], i);
+        EXPECT_GE(level["match"].get<double>(), 0.95);
+        EXPECT_GT(level["frames"].get<int>(), 0);
+    }
+    for (const char* key : {"p50", "p95", "p99", "max"}) EXPECT_TRUE(report["frame_time_ms"].contains(key));
+    EXPECT_EQ(Pref("_absoluteLevelIndex"), "4");
+    EXPECT_EQ(Pref("_levelsAfterMysteryBox"), "4");
+
+    // Every raise of the hub is a JSON line; four levels started and four completed.
+    std::ifstream events(dir / "events.jsonl");
+    std::string line;
+    int started = 0, completed = 0, candies = 0;
+    while (std::getline(events, line)) {
+        const auto e = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(e.is_object() && e.contains("frame") && e.contains("time") && e.contains("payload")) << line;
+        const std::string channel = e["channel"];
+        started += channel == "onLevelStarted";
+        completed += channel == "onLevelCompleted";
+        candies += channel == "onCandyFound";
+    }
+    EXPECT_EQ(started, 4);
+    EXPECT_EQ(completed, 4);
+    EXPECT_GT(candies, 4 * 150);
+}
+
+TEST_F(PlayTest, AScriptHoldsAKeyAndWaitsForCandies) {
+    Script(R"({"wait_log": "STARTING LEVEL INDEX", "timeout": 10}
+{"wait_seconds": 1}
+{"key_down": "3"}
+{"wait_event": "onCandyFound", "timeout": 10}
+{"key_up": "3"}
+{"quit": true}
+)");
+    const auto run = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
+    EXPECT_EQ(run.code, 0) << run.out;
+}
+
+TEST_F(PlayTest, AStepThatCannotRunStopsTheRunNamingItsLine) {
+    Script("{\"wait_frames\": 2}\n{\"click\": \"Nowhere/Button\"}\n{\"quit\": true}\n");
+    const auto missing = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
+    EXPECT_NE(missing.code, 0);
+    EXPECT_NE(missing.out.find("script.jsonl:2"), std::string::npos) << missing.out;
+
+    Script("{\"wait_event\": \"onLevelCompleted\", \"timeout\": 0.5}\n");
+    const auto late = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
+    EXPECT_NE(late.code, 0);
+    EXPECT_NE(late.out.find("script.jsonl:1"), std::string::npos) << late.out;
+
+    Script("{\"jump\": 3}\n");
+    const auto unknown = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
+    EXPECT_NE(unknown.code, 0);
+    EXPECT_NE(unknown.out.find("unknown command"), std::string::npos) << unknown.out;
+}
+
+}  // namespace
