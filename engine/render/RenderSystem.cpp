@@ -122,21 +122,6 @@ struct PassState {
     bool depthOnly = false;
 };
 
-GLuint Compile(GLenum type, const char* src, const std::string& name) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[2048] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error("Shader {0} ({1}) does not compile: {2}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -186,26 +171,8 @@ struct RenderSystem::Gpu {
     Program& ProgramFor(const Shader* shader) {
         auto& p = programs[shader];
         if (p.id || p.failed) return p;
-        GLuint vs = Compile(GL_VERTEX_SHADER, shader->vertexSource(), shader->name());
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, shader->fragmentSource(), shader->name());
-        if (!vs || !fs) {
-            p.failed = true;
-            return p;
-        }
-        p.id = glCreateProgram();
-        glAttachShader(p.id, vs);
-        glAttachShader(p.id, fs);
-        glLinkProgram(p.id);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint ok = 0;
-        glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char log[2048] = {};
-            glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-            Log::Error("Shader {0} does not link: {1}", shader->name(), log);
-            glDeleteProgram(p.id);
-            p.id = 0;
+        p.id = gpu::BuildProgram(shader->vertexSource(), shader->fragmentSource(), shader->name());
+        if (!p.id) {
             p.failed = true;
             return p;
         }

@@ -1,5 +1,7 @@
 #include "engine/ui/UIRenderer.h"
 
+#include "engine/render/GpuContext.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstddef>
@@ -199,21 +201,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
-        Log::Error("Interface shader did not compile: {0}", std::string(buf));
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
 
 }  // namespace
 
@@ -230,23 +217,8 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Init() {
     if (ready_ || failed_) return ready_;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    if (!vs || !fs) {
-        failed_ = true;
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char buf[2048];
-        glGetProgramInfoLog(program_, sizeof buf, nullptr, buf);
-        Log::Error("Interface shader did not link: {0}", std::string(buf));
+    program_ = gpu::BuildProgram(kVertex, kFragment, "Interface");
+    if (!program_) {
         failed_ = true;
         return false;
     }
