@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-// For the engine's GL code (renderer and interface): which GL context GPU objects belong to, so objects made for a
-// context that is gone are remade instead of used.
+// For the engine's GL code (renderer and interface): which GL context GPU objects belong to,
+// so objects made for a context that is gone are remade instead of used; building programs.
 namespace engine::gpu {
 
 /// Identity of the GL context current on this thread (0 when none is known).
