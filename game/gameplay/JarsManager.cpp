@@ -96,6 +96,11 @@ JarController* JarsManager::AddDispenser(const Prefabs& kinds, const std::vector
     if (!jar || !jar->candySpawner) return jar;
     jar->candySpawner->Init(kinds, ids);
     jar->candySpawner->Spawn(engine::Color(1), false);
+    // The handle wears the colour of what it pours (a mix, the blend of its two kinds): the
+    // level's sliders take their colours from it.
+    engine::Color colour(0.0f);
+    for (const engine::Template* kind : kinds) colour += JarController::GetColorFromCandyPrefab(kind);
+    if (!kinds.empty()) jar->MatchColor(colour / static_cast<float>(kinds.size()));
     return jar;
 }
 
