@@ -1,5 +1,7 @@
 #include "engine/core/PlayerPrefs.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <system_error>
 
@@ -44,6 +46,7 @@ bool PlayerPrefsState::Open(const std::string& dataDir) {
             path = (std::filesystem::path(dataDir) / PlayerPrefs::kFileName).string();
         }
     }
+    commits_ = 0;
     store_ = std::make_unique<PrefsStore>(path);
     if (!path.empty() && !store_->persistent()) openedOk_ = false;
     if (auto rows = store_->ReadAll()) {
@@ -56,7 +59,26 @@ void PlayerPrefsState::Set(std::string_view key, PrefValue value) {
     std::lock_guard<std::mutex> lock(mutex_);
     EnsureOpen();
     cache_.insert_or_assign(std::string(key), value);
-    pending_.insert_or_assign(std::string(key), std::move(value));
+    pending_.insert_or_assign(std::string(key), PendingChange{std::move(value), std::nullopt});
+}
+
+void PlayerPrefsState::Add(std::string_view key, int delta) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    EnsureOpen();
+    auto saturated = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+    const auto cached = cache_.find(key);
+    const long long current =
+        cached != cache_.end() && cached->second.index() == 0 ? std::get<0>(cached->second) : 0;
+    cache_.insert_or_assign(std::string(key), PrefValue(std::in_place_index<0>, saturated(current + delta)));
+    auto it = pending_.find(key);
+    if (it == pending_.end()) {
+        pending_.emplace(std::string(key), PendingChange{std::nullopt, delta});
+    } else if (it->second.add) {
+        *it->second.add += delta;
+    } else {
+        // A value written (or deleted) since the last save: the sum is known here.
+        it->second = PendingChange{cache_.find(key)->second, std::nullopt};
+    }
 }
 
 std::optional<PrefValue> PlayerPrefsState::Get(std::string_view key) {
@@ -71,7 +93,7 @@ void PlayerPrefsState::Delete(std::string_view key) {
     std::lock_guard<std::mutex> lock(mutex_);
     EnsureOpen();
     if (auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
-    pending_.insert_or_assign(std::string(key), std::nullopt);
+    pending_.insert_or_assign(std::string(key), PendingChange{});
 }
 
 void PlayerPrefsState::DeleteAll() {
@@ -84,7 +106,24 @@ void PlayerPrefsState::DeleteAll() {
 
 bool PlayerPrefsState::Save() {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (batchDepth_ > 0) return true;  // the outermost Batch commits
     return SaveLocked();
+}
+
+void PlayerPrefsState::BeginBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++batchDepth_;
+}
+
+void PlayerPrefsState::EndBatch() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--batchDepth_ > 0) return;
+    if (!pending_.empty() || clearPending_) SaveLocked();
+}
+
+int PlayerPrefsState::CommitCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return commits_;
 }
 
 bool PlayerPrefsState::SaveLocked() {
@@ -99,9 +138,11 @@ bool PlayerPrefsState::SaveLocked() {
     }
     std::vector<PrefsStore::Change> changes;
     changes.reserve(pending_.size());
-    for (const auto& [key, value] : pending_) changes.push_back(PrefsStore::Change{key, value});
+    for (const auto& [key, change] : pending_)
+        changes.push_back(PrefsStore::Change{key, change.value, change.add});
     auto rows = store_->Commit(clearPending_, changes);
     if (!rows) return false;
+    ++commits_;
     pending_.clear();
     clearPending_ = false;
     // What is stored now, our changes and those of other processes alike.
@@ -160,6 +201,10 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return v && v->index() == 2 ? std::get<2>(*v) : std::string(defaultValue);
 }
 
+void PlayerPrefs::AddInt(std::string_view key, int delta) {
+    State().Add(key, delta);
+}
+
 bool PlayerPrefs::HasKey(std::string_view key) {
     return State().Get(key).has_value();
 }
@@ -180,6 +225,16 @@ std::string PlayerPrefs::StorePath() {
 }
 bool PlayerPrefs::IsPersistent() {
     return State().IsPersistent();
+}
+int PlayerPrefs::CommitCount() {
+    return State().CommitCount();
+}
+
+PlayerPrefs::Batch::Batch() : state_(&State()) {
+    state_->BeginBatch();
+}
+PlayerPrefs::Batch::~Batch() {
+    state_->EndBatch();
 }
 
 }  // namespace engine

@@ -343,18 +343,30 @@ std::optional<std::vector<PrefEntry>> PrefsStore::Commit(bool clearFirst,
                          "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
         Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
+        // The counter's read and write happen in this transaction, so a concurrent writer's
+        // increment is never lost.
+        Statement add(
+            db,
+            "INSERT INTO prefs(key, type, value) VALUES(?1, 'int', max(min(?2, 2147483647), -2147483648)) "
+            "ON CONFLICT(key) DO UPDATE SET type = 'int', value = max(min("
+            "(CASE WHEN type = 'int' AND typeof(value) = 'integer' THEN value ELSE 0 END) + ?2, "
+            "2147483647), -2147483648)");
         if (upsert.prepareCode() != SQLITE_OK)
             o = FromCode(db, upsert.prepareCode(), "writing");
         else if (remove.prepareCode() != SQLITE_OK)
             o = FromCode(db, remove.prepareCode(), "deleting");
+        else if (add.prepareCode() != SQLITE_OK)
+            o = FromCode(db, add.prepareCode(), "adding");
         for (std::size_t i = 0; o && i < changes.size(); ++i) {
             const Change& change = changes[i];
-            sqlite3_stmt* st = change.value ? upsert.get() : remove.get();
+            sqlite3_stmt* st = change.add ? add.get() : change.value ? upsert.get() : remove.get();
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
             sqlite3_bind_text(st, 1, change.key.data(), static_cast<int>(change.key.size()),
                               SQLITE_TRANSIENT);
-            if (change.value) {
+            if (change.add) {
+                sqlite3_bind_int64(st, 2, *change.add);
+            } else if (change.value) {
                 sqlite3_bind_text(st, 2, PrefTypeName(static_cast<PrefType>(change.value->index())), -1,
                                   SQLITE_STATIC);
                 BindValue(st, 3, *change.value);

@@ -32,10 +32,13 @@ std::string PrefValueText(const PrefValue& value);
 /// up to the busy timeout for a writer to finish).
 class PrefsStore {
 public:
-    /// A change for Commit: a value to write, or nullopt to delete the key.
+    /// A change for Commit: a value to write, or nullopt to delete the key; with `add` set,
+    /// `value` is ignored and `add` is added to the stored int (0 when absent or not an int),
+    /// saturating at the int limits, inside the transaction.
     struct Change {
         std::string key;
         std::optional<PrefValue> value;
+        std::optional<long long> add = std::nullopt;
     };
 
     /// Opens (creating when missing) the store file at `path`; an empty path keeps it in memory.

@@ -89,6 +89,7 @@ void Levels::LevelsRecords::MarkLevel(int levelIndex, int actualLevelIndex, int 
     record->lastPlayedIndex = actualLevelIndex;
     record->maxScore = std::max(stars, record->maxScore);
     record->totalScore += stars;
+    engine::PlayerPrefs::Batch batch;  // the record and its play counts land together
     // A level index beyond the list (a list shrunk since) only skips the play counts.
     if (const game::Level* level = LevelAt(Levels::ActiveLevelSet(), levelIndex)) {
         AddPlayerCountByType(ItemType::Lead, level->lead);
@@ -104,8 +105,7 @@ int Levels::LevelsRecords::GetPlayerCountByType(ItemType type, int index) {
 }
 
 void Levels::LevelsRecords::AddPlayerCountByType(ItemType type, int index) {
-    const std::string key = fmt::format("_PlayerCountByType_{0}_{1}", ItemTypeName(type), index);
-    engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key, 0) + 1);
+    engine::PlayerPrefs::AddInt(fmt::format("_PlayerCountByType_{0}_{1}", ItemTypeName(type), index), 1);
     engine::PlayerPrefs::Save();
 }
 
@@ -253,8 +253,9 @@ const game::Level& Levels::AdvanceLevel() {
 const game::Level& Levels::AdvanceLevelLinear() {
     int next = LevelIndex() + 1;
     if (next >= static_cast<int>(levels->levels.size())) next = 0;
+    engine::PlayerPrefs::Batch batch;  // one advance, one commit
     SetLevelIndex(next);
-    SetLevelsAfterMysteryBox(LevelsAfterMysteryBox() + 1);
+    engine::PlayerPrefs::AddInt(kLevelsAfterMysteryBoxKey, 1);
     return Level();
 }
 
@@ -301,18 +302,24 @@ const game::Level& Levels::AdvanceLevelByUnlockables(const ItemsManager::Unlocka
         chosen = Records().FindBestLevel(candidates);
     }
     engine::Log::Info("  Next Level Index: {0}", chosen);
+    // One advance, one commit: a kill never leaves the counters apart. The additions run on
+    // the stored values, so nothing written meanwhile by another process is lost.
+    engine::PlayerPrefs::Batch batch;
     SetLevelIndex(chosen);
-    SetAbsoluteLevelIndex(absolute + 1);
-    SetLevelsAfterMysteryBox(LevelsAfterMysteryBox() + 1);
+    engine::PlayerPrefs::AddInt(kAbsoluteLevelIndexKey, 1);
+    engine::PlayerPrefs::AddInt(kLevelsAfterMysteryBoxKey, 1);
+    engine::PlayerPrefs::Save();
     return self->Level();
 }
 
 void Levels::ResetToLevel0() {
+    engine::PlayerPrefs::Batch batch;
     SetLevelIndex(0);
     SetAbsoluteLevelIndex(0);
 }
 
 void Levels::ResetToLevel10() {
+    engine::PlayerPrefs::Batch batch;
     SetLevelIndex(164);
     SetAbsoluteLevelIndex(9);
 }
@@ -322,6 +329,7 @@ void Levels::GoToLastLevel() {
 }
 
 void Levels::ContextMenu_SetIndexes() {
+    engine::PlayerPrefs::Batch batch;
     SetAbsoluteLevelIndex(_SetActualLevelIndex);
     SetLevelIndex(_SetLevelIndex);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PlayerPrefs.h"
-#include "tests/support/Process.h"
 #include "engine/core/PrefsStore.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "tests/support/Process.h"
 
 namespace {
 
@@ -153,6 +154,67 @@ TEST_F(PlayerPrefsFileTest, AnotherConnectionReadsAndWritesWhileOpen) {
     EXPECT_EQ(PlayerPrefs::GetString("tool"), "hello");  // seen after the next save
     EXPECT_EQ(PlayerPrefs::GetInt("game pending"), 2);
     EXPECT_EQ(other.Read("game pending"), engine::PrefValue(std::in_place_index<0>, 2));
+}
+
+TEST_F(PlayerPrefsFileTest, BatchDefersSavesAndCommitsOnceAtTheOutermostEnd) {
+    Engine e(coretest::WithDataDir(dataDir_));
+    engine::PrefsStore other(file_, 300);
+    const int before = PlayerPrefs::CommitCount();
+    {
+        PlayerPrefs::Batch outer;
+        PlayerPrefs::SetInt("a", 1);
+        EXPECT_TRUE(PlayerPrefs::Save());
+        {
+            PlayerPrefs::Batch inner;
+            PlayerPrefs::SetInt("b", 2);
+            PlayerPrefs::DeleteKey("a");
+            PlayerPrefs::SetInt("a", 3);
+            EXPECT_TRUE(PlayerPrefs::Save());
+        }
+        EXPECT_FALSE(other.Read("b")) << "the inner end must not commit";
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 3) << "reads see the pending changes";
+        PlayerPrefs::SetInt("c", 4);  // set without a Save: still part of the batch
+    }
+    EXPECT_EQ(PlayerPrefs::CommitCount(), before + 1);
+    EXPECT_EQ(other.Read("a"), engine::PrefValue(std::in_place_index<0>, 3));
+    EXPECT_EQ(other.Read("b"), engine::PrefValue(std::in_place_index<0>, 2));
+    EXPECT_EQ(other.Read("c"), engine::PrefValue(std::in_place_index<0>, 4));
+    { PlayerPrefs::Batch empty; }
+    EXPECT_EQ(PlayerPrefs::CommitCount(), before + 1) << "an empty batch commits nothing";
+}
+
+TEST_F(PlayerPrefsFileTest, AddIntKeepsIncrementsMadeMeanwhileByAnotherWriter) {
+    Engine e(coretest::WithDataDir(dataDir_));
+    PlayerPrefs::SetInt("count", 10);
+    PlayerPrefs::SetString("text", "not a number");
+    ASSERT_TRUE(PlayerPrefs::Save());
+    engine::PrefsStore other(file_, 300);
+    PlayerPrefs::AddInt("count", 1);
+    PlayerPrefs::AddInt("count", 1);
+    PlayerPrefs::AddInt("fresh", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("count"), 12);
+    ASSERT_TRUE(other.Commit(false, {{"count", std::nullopt, 100}}));  // the tool adds meanwhile
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::GetInt("count"), 112);
+    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 5);
+
+    // A value written before the addition is known: the sum replaces it.
+    PlayerPrefs::SetInt("count", 1);
+    PlayerPrefs::AddInt("count", 1);
+    ASSERT_TRUE(other.Commit(false, {{"count", std::nullopt, 100}}));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::GetInt("count"), 2);
+
+    // Saturates at the int limits, on both sides of the commit.
+    PlayerPrefs::SetInt("big", INT_MAX - 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::AddInt("big", 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("big"), INT_MAX);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::GetInt("big"), INT_MAX);
+    PlayerPrefs::AddInt("text", -3);  // another type counts as 0
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(PlayerPrefs::GetInt("text", 99), -3);
 }
 
 TEST_F(PlayerPrefsFileTest, GarbageFileIsMovedAsideAndAFreshStoreWorks) {

@@ -57,6 +57,28 @@ TEST_F(ProgressionTest, LinearAdvanceCountsOnlyTheMysteryBoxCounter) {
     EXPECT_EQ(Levels::AbsoluteLevelIndex(), 0);
 }
 
+TEST_F(ProgressionTest, EachAdvanceAndMarkIsOneCommit) {
+    ItemsManager::Unlockables none;
+    for (int i = 0; i < 5; ++i) {  // the opening levels and the choice by unlocks alike
+        const int before = PlayerPrefs::CommitCount();
+        Levels::Records().MarkLevel(Levels::LevelIndex(), Levels::AbsoluteLevelIndex(), 2);
+        EXPECT_EQ(PlayerPrefs::CommitCount(), before + 1) << "mark " << i;
+        Levels::AdvanceLevelByUnlockables(i < 3 ? none : defaults);
+        EXPECT_EQ(PlayerPrefs::CommitCount(), before + 2) << "advance " << i;
+    }
+    EXPECT_EQ(Levels::AbsoluteLevelIndex(), 5);
+    EXPECT_EQ(Levels::LevelsAfterMysteryBox(), 5);
+    const int before = PlayerPrefs::CommitCount();
+    {
+        PlayerPrefs::Batch levelEnd;  // what the level end does around its steps
+        Levels::Records().MarkLevel(Levels::LevelIndex(), Levels::AbsoluteLevelIndex(), 3);
+        Levels::Instance()->AdvanceLevelLinear();
+        EXPECT_EQ(PlayerPrefs::CommitCount(), before);
+    }
+    EXPECT_EQ(PlayerPrefs::CommitCount(), before + 1);
+    EXPECT_EQ(Levels::LevelsAfterMysteryBox(), 6);
+}
+
 TEST_F(ProgressionTest, LastLevelIndexIsNeverLowered) {
     Levels::SetLevelIndex(9);
     Levels::SetLevelIndex(5);
