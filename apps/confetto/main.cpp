@@ -10,6 +10,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/ScreenCapture.h"
 #include "game/scenes/Boot.h"
+#include "game/services/ServicesConfig.h"
 #include "game/tools/Automation.h"
 
 namespace {
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     bool autoplay = false;
     int levels = 1;
     game::BootOptions boot;
+    std::string ads = "fill";
     cli.add_flag("--headless", app.headless, "Run without a display (offscreen GL)");
     cli.add_flag("--no-render", app.noRender, "Run without any graphics");
     cli.add_option("--frames", app.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
@@ -47,6 +49,8 @@ int main(int argc, char** argv) {
     cli.add_option("--report", report, "Where the bot writes what it played (JSON)");
     cli.add_option("--script", script, "Drive the run from a script: one JSON step per line");
     cli.add_option("--events-out", eventsOut, "Write every event of the hub to this file, one JSON line each");
+    cli.add_option("--ads", ads, "What the local ad network does: fill, nofill, fail or slow (fills after 3 s)")
+        ->check(CLI::IsMember({"fill", "nofill", "fail", "slow"}));
     try {
         cli.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, app.width, app.height))
@@ -69,6 +73,8 @@ int main(int argc, char** argv) {
     options.logFile = logFile;
     options.logToConsole = true;
     engine::Engine engine(options);
+
+    game::ServicesConfig::Current().ads = ads;
 
     engine::App shell(app);
     std::string error;

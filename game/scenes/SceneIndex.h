@@ -12,6 +12,8 @@ struct SceneIndex {
     /// Development scenes, reached by name with --scene.
     static constexpr int Showcase = 100;
     static constexpr int Dialogs = 101;
+    static constexpr int AdCanvasTest = 102;
+    static constexpr int AdRequestTest = 103;
 };
 
 }  // namespace game

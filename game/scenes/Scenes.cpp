@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/core/GameSystemsStarter.h"
+#include "game/scenes/AdScenes.h"
 #include "game/scenes/DialogsScene.h"
 #include "game/scenes/SceneIndex.h"
 #include "game/scenes/ShowcaseScene.h"
@@ -37,6 +38,8 @@ void RegisterScenes() {
     engine::SceneManager::Register(SceneIndex::ChallengeSelect, "ChallengeSelect", BuildChallengeSelectScene);
     engine::SceneManager::Register(SceneIndex::Showcase, "showcase", BuildShowcaseScene);
     engine::SceneManager::Register(SceneIndex::Dialogs, "dialogs", BuildDialogsScene);
+    engine::SceneManager::Register(SceneIndex::AdCanvasTest, "ad-canvas", BuildAdCanvasScene);
+    engine::SceneManager::Register(SceneIndex::AdRequestTest, "ad-video", BuildAdRequestScene);
 }
 
 }  // namespace game

@@ -15,8 +15,8 @@
 #include "game/levels/ChallengeLevels.h"
 #include "game/levels/ItemsManager.h"
 #include "game/levels/Levels.h"
+#include "game/scenes/AdScenes.h"
 #include "game/scenes/Scenes.h"
-#include "game/services/AdCanvas.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/Bgm.h"
@@ -65,7 +65,7 @@ void RegisterServiceTemplates() {
     AddService<SkinManager>(true);
     AddService<AnalyticsManager>(true);
     AddService<AdManager>(true);
-    AddService<AdCanvas>(true);
+    engine::Resources::AddTemplate(std::make_unique<engine::Template>("AdCanvas", BuildAdCanvasTemplate));
     AddService<Sfx>(true);
     AddService<Bgm>(true);
     AddService<DailyRewardManager>(true);

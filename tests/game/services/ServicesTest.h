@@ -1,0 +1,54 @@
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "game/services/ServicesConfig.h"
+#include "game/services/sdk/AnalyticsServices.h"
+#include "tests/support/GameTest.h"
+
+namespace test {
+
+/// The game's services over a real data folder, so the analytics files can be read back.
+class ServicesTest : public GameTest {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("confetto-services-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        GameTest::SetUp();
+    }
+    void TearDown() override {
+        GameTest::TearDown();
+        std::filesystem::remove_all(dir_);
+    }
+    engine::EngineOptions Options() const override {
+        auto o = GameTest::Options();
+        o.dataDir = dir_.string();
+        return o;
+    }
+    /// The events a service wrote so far, oldest first.
+    std::vector<nlohmann::json> Events(const std::string& service) {
+        game::AnalyticsServices::Get().writer().Flush(true);
+        std::vector<nlohmann::json> events;
+        std::ifstream in(dir_ / "analytics" / (service + ".jsonl"));
+        for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+        return events;
+    }
+    /// Names of a service's events, leaving out the app activation.
+    std::vector<std::string> Names(const std::string& service) {
+        std::vector<std::string> names;
+        for (auto& e : Events(service))
+            if (e["name"] != "activate_app") names.push_back(e["name"]);
+        return names;
+    }
+    static inline const std::vector<std::string> kServices = {"social", "attribution", "engine-analytics",
+                                                              "app-analytics"};
+    std::filesystem::path dir_;
+};
+
+}  // namespace test
