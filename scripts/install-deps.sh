@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri
-  libglm-dev libbullet-dev libopenal-dev
+  libglm-dev libbullet-dev libopenal-dev libsndfile1-dev libfluidsynth-dev timgm6mb-soundfont
   libfreetype-dev fonts-comfortaa fonts-dejavu-core
   libstb-dev libsqlite3-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev

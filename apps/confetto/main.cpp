@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     engine::AppConfig app;
     bool fixedStep = false;
     unsigned seed = 0;
-    std::string dataDir, logFile, size, screenshot, script, eventsOut, report, safeArea;
+    std::string dataDir, logFile, size, screenshot, script, eventsOut, report, safeArea, audioOut;
     bool autoplay = false;
     int levels = 1;
     game::BootOptions boot;
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     cli.add_option("--events-out", eventsOut, "Write every event of the hub to this file, one JSON line each");
     cli.add_option("--ads", ads, "What the local ad network does: fill, nofill, fail or slow (fills after 3 s)")
         ->check(CLI::IsMember({"fill", "nofill", "fail", "slow"}));
+    cli.add_option("--audio-out", audioOut, "Record what the player would hear to this WAV file (follows game time)");
     try {
         cli.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, app.width, app.height))
@@ -73,11 +75,23 @@ int main(int argc, char** argv) {
     options.logFile = logFile;
     options.logToConsole = true;
     engine::Engine engine(options);
+    std::string error;
+
+    // A window plays to the sound card; headless runs are silent unless they record.
+    engine::AudioSettings audio;
+    audio.output = !audioOut.empty() ? engine::AudioOutput::Loopback
+                   : app.headless || app.noRender ? engine::AudioOutput::None
+                                                  : engine::AudioOutput::Device;
+    audio.recordPath = audioOut;
+    if (audio.output == engine::AudioOutput::None) engine::Log::Info("Audio: headless run; the game runs silent");
+    if (!engine::AudioSystem::Get().Open(audio, &error)) {
+        std::fprintf(stderr, "confetto: %s\n", error.c_str());
+        return 1;
+    }
 
     game::ServicesConfig::Current().ads = ads;
 
     engine::App shell(app);
-    std::string error;
     if (!shell.Init(&error)) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());
         return 1;

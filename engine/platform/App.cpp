@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -101,9 +102,13 @@ void App::PumpEvents(Engine& engine) {
                 // Android sends these from another thread in the real app; here they are in order.
                 PlayerPrefs::Save();
                 Input::Reset();
+                if (auto* audio = engine.Find<AudioSystem>()) audio->SetPaused(true);
                 BroadcastPause(true);
                 break;
-            case SDL_APP_DIDENTERFOREGROUND: BroadcastPause(false); break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (auto* audio = engine.Find<AudioSystem>()) audio->SetPaused(false);
+                BroadcastPause(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && graphics_) {
                     Screen::state().width = graphics_->width();

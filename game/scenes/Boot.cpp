@@ -8,6 +8,7 @@
 #include "game/content/ItemIcons.h"
 #include "game/core/Settings.h"
 #include "game/scenes/Scenes.h"
+#include "game/services/SoundLibrary.h"
 
 namespace game {
 
@@ -21,6 +22,11 @@ bool BootGame(const BootOptions& options, std::string* error) {
     }
     // Icons are generated into the build; a missing one shows as an empty picture.
     ItemIcons::LoadInto(ContentLibrary::Get().levelSet(), ItemIcons::DefaultDir());
+    // Sounds are rendered into the build; without them the game is silent.
+    if (!SoundLibrary::Install(dir, SoundLibrary::DefaultDir(), why)) {
+        if (error) *error = why;
+        return false;
+    }
     RegisterServiceTemplates();
     RegisterScenes();
     Settings::Instance();  // first launch writes the default record

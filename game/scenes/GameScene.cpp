@@ -32,6 +32,7 @@
 #include "game/content/DispenserGeometry.h"
 #include "game/core/Game.h"
 #include "game/core/GameSystemsStarter.h"
+#include "game/core/SettingsLoader.h"
 #include "game/gameplay/BottleController.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
@@ -206,7 +207,8 @@ void BuildGameScene(engine::Scene& scene) {
     const int stacked = engine::LayerMask::NameToLayer("Camera1Only");
     for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(stacked, layer);
     engine::Camera* camera = AddCameraAndLight();
-    engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
+    engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music = "Music/Theme";
+    engine::GameObject::Create("SettingsLoader")->AddComponent<SettingsLoader>();
 
     auto* controller = engine::GameObject::Create("Game");
     auto* game = controller->AddComponent<Game>();

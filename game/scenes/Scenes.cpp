@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "game/core/GameSystemsStarter.h"
+#include "game/core/SettingsLoader.h"
 #include "game/scenes/AdScenes.h"
 #include "game/scenes/DialogsScene.h"
 #include "game/scenes/SceneIndex.h"
@@ -22,7 +23,10 @@ void AddSceneBasics(engine::Scene& /*scene*/, bool withStarter) {
     auto* sun = engine::GameObject::Create("Directional Light");
     sun->transform()->SetLocalEulerAngles({50, -30, 0});
     sun->AddComponent<engine::Light>();
-    if (withStarter) engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
+    if (withStarter) {
+        engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music = "Music/Theme";
+        engine::GameObject::Create("SettingsLoader")->AddComponent<SettingsLoader>();
+    }
 }
 
 void BuildMainMenuScene(engine::Scene& scene) { AddSceneBasics(scene); }

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
@@ -22,6 +23,7 @@
 #include "game/services/Bgm.h"
 #include "game/services/CrashReportingManager.h"
 #include "game/services/Sfx.h"
+#include "game/services/SoundLibrary.h"
 #include "game/ui/UIStyle.h"
 
 namespace game {
@@ -54,6 +56,28 @@ void AddSceneManager() {
     }));
 }
 
+// The sound effects with the authored table, and the music player with its one source.
+void AddSoundServices() {
+    engine::Resources::AddTemplate(std::make_unique<engine::Template>("Sfx", [](engine::GameObject& root) {
+        auto* sfx = root.AddComponent<Sfx>();
+        sfx->dontDestroyOnLoad = true;
+        sfx->audioMixerGroup = SoundLibrary::SfxGroup();
+        sfx->sfxSounds = SoundLibrary::LoadSfxSounds();
+    }));
+    engine::Resources::AddTemplate(std::make_unique<engine::Template>("Bgm", [](engine::GameObject& root) {
+        auto* bgm = root.AddComponent<Bgm>();
+        bgm->dontDestroyOnLoad = true;
+        bgm->audioMixerGroup = SoundLibrary::MusicGroup();
+        bgm->fadeTime = 1.0f;
+        auto* source = engine::GameObject::Create("Music", root.transform())->AddComponent<engine::AudioSource>();
+        source->outputAudioMixerGroup = bgm->audioMixerGroup;
+        source->loop = true;
+        source->priority = 0;  // effects never take the music's voice
+        source->volume = 0;    // the first play fades in
+        bgm->audioSource = source;
+    }));
+}
+
 }  // namespace
 
 void RegisterServiceTemplates() {
@@ -66,8 +90,7 @@ void RegisterServiceTemplates() {
     AddService<AnalyticsManager>(true);
     AddService<AdManager>(true);
     engine::Resources::AddTemplate(std::make_unique<engine::Template>("AdCanvas", BuildAdCanvasTemplate));
-    AddService<Sfx>(true);
-    AddService<Bgm>(true);
+    AddSoundServices();
     AddService<DailyRewardManager>(true);
     AddService<Levels>(true);
     AddService<ItemsManager>(true);
