@@ -28,5 +28,6 @@ void AddPrefsCommands(CLI::App& app, const GlobalOptions& globals);
 void AddLevelCommands(CLI::App& app, const GlobalOptions& globals);
 void AddProgressCommands(CLI::App& app, const GlobalOptions& globals);
 void AddRenderIconsCommand(CLI::App& app, const GlobalOptions& globals);
+void AddRenderReferencesCommand(CLI::App& app, const GlobalOptions& globals);
 
 }  // namespace author

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     author::AddLevelCommands(app, globals);
     author::AddProgressCommands(app, globals);
     author::AddRenderIconsCommand(app, globals);
+    author::AddRenderReferencesCommand(app, globals);
 
     try {
         app.parse(argc, argv);

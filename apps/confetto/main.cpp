@@ -13,6 +13,7 @@
 #include "game/scenes/Boot.h"
 #include "game/services/ServicesConfig.h"
 #include "game/tools/Automation.h"
+#include "game/tools/LevelRenderer.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ int main(int argc, char** argv) {
     cli.add_option("--ads", ads, "What the local ad network does: fill, nofill, fail or slow (fills after 3 s)")
         ->check(CLI::IsMember({"fill", "nofill", "fail", "slow"}));
     cli.add_option("--audio-out", audioOut, "Record what the player would hear to this WAV file (follows game time)");
+    std::string renderReferences, renderRange, renderBackground;
+    cli.add_option("--references-dir", boot.referencesDir, "Folder of the baked level pictures (default: the build's)");
+    cli.add_option("--render-references", renderReferences,
+                   "Authoring: photograph each level's finished jar into DIR/Levels, then quit");
+    cli.add_option("--render-range", renderRange, "Authoring: first and last level index to photograph, N:M");
+    cli.add_option("--render-background", renderBackground, "Authoring: background colour of the pictures, RRGGBB");
     try {
         cli.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, app.width, app.height))
@@ -91,6 +98,31 @@ int main(int argc, char** argv) {
 
     game::ServicesConfig::Current().ads = ads;
 
+    if (!renderReferences.empty()) {
+        auto& run = game::LevelRenderer::CurrentRun();
+        run.active = true;
+        run.outDir = renderReferences;
+        int from = 0, to = -1;
+        char tail = 0;
+        if (!renderRange.empty() &&
+            (std::sscanf(renderRange.c_str(), "%d:%d%c", &from, &to, &tail) != 2 || from < 0 || to < from)) {
+            std::fprintf(stderr, "confetto: --render-range: expected N:M with 0 <= N <= M, got '%s'\n", renderRange.c_str());
+            return 2;
+        }
+        run.from = from;
+        run.to = to;
+        unsigned rgb = 0;
+        if (!renderBackground.empty()) {
+            if (renderBackground.size() != 6 || std::sscanf(renderBackground.c_str(), "%6x%c", &rgb, &tail) != 1) {
+                std::fprintf(stderr, "confetto: --render-background: expected RRGGBB, got '%s'\n", renderBackground.c_str());
+                return 2;
+            }
+            run.background = engine::Color(static_cast<float>((rgb >> 16) & 255) / 255.0f,
+                                           static_cast<float>((rgb >> 8) & 255) / 255.0f,
+                                           static_cast<float>(rgb & 255) / 255.0f, 1.0f);
+        }
+        boot.scene = "1";
+    }
     engine::App shell(app);
     if (!shell.Init(&error)) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());

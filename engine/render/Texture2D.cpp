@@ -127,18 +127,26 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     return glGetError() == GL_NO_ERROR;
 }
 
-std::vector<std::uint8_t> Texture2D::EncodeToPNG() const {
+std::vector<std::uint8_t> Texture2D::EncodeToPNG(bool withAlpha) const {
     std::vector<std::uint8_t> out;
-    const int stride = width_ * 4;
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* data = pixels_.data();
+    if (!withAlpha) {
+        rgb.reserve(pixels_.size() / 4 * 3);
+        for (std::size_t i = 0; i + 3 < pixels_.size(); i += 4) rgb.insert(rgb.end(), {pixels_[i], pixels_[i + 1], pixels_[i + 2]});
+        data = rgb.data();
+    }
+    const int stride = width_ * channels;
     // Last row first: PNG stores the top row first, our row 0 is the bottom.
-    const auto* lastRow = pixels_.data() + static_cast<std::size_t>(height_ - 1) * static_cast<std::size_t>(stride);
+    const auto* lastRow = data + static_cast<std::size_t>(height_ - 1) * static_cast<std::size_t>(stride);
     stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
+        [](void* ctx, void* bytes, int size) {
             auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
-            const auto* b = static_cast<const std::uint8_t*>(data);
+            const auto* b = static_cast<const std::uint8_t*>(bytes);
             v->insert(v->end(), b, b + size);
         },
-        &out, width_, height_, 4, lastRow, -stride);
+        &out, width_, height_, channels, lastRow, -stride);
     return out;
 }
 
@@ -156,8 +164,8 @@ bool Texture2D::LoadImage(std::string_view bytes) {
     return true;
 }
 
-bool Texture2D::SavePNG(const std::string& path) const {
-    const auto png = EncodeToPNG();
+bool Texture2D::SavePNG(const std::string& path, bool withAlpha) const {
+    const auto png = EncodeToPNG(withAlpha);
     if (png.empty()) return false;
     return Files::WriteText(path, std::string(png.begin(), png.end()));
 }

@@ -47,11 +47,11 @@ public:
     /// RenderTexture, else the screen) to (destX, destY) of this texture. Needs GL.
     bool ReadPixels(const Rect& source, int destX, int destY);
     /// The picture as PNG file bytes (top row first, as PNG wants).
-    std::vector<std::uint8_t> EncodeToPNG() const;
+    std::vector<std::uint8_t> EncodeToPNG(bool withAlpha = true) const;
     /// Replaces size and pixels with a decoded picture; false when the bytes are not one.
     bool LoadImage(std::string_view bytes);
     /// Writes EncodeToPNG to a file; false on failure.
-    bool SavePNG(const std::string& path) const;
+    bool SavePNG(const std::string& path, bool withAlpha = true) const;
 
     std::uint32_t GpuTexture() override;
 

@@ -9,6 +9,7 @@
 #include "game/core/Settings.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SoundLibrary.h"
+#include "game/tools/ReferencePictures.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ bool BootGame(const BootOptions& options, std::string* error) {
         if (error) *error = why;
         return false;
     }
+    ReferencePictures::Install(options.referencesDir.empty() ? ReferencePictures::DefaultDir() : options.referencesDir);
     RegisterServiceTemplates();
     RegisterScenes();
     Settings::Instance();  // first launch writes the default record

@@ -8,6 +8,8 @@ struct BootOptions {
     std::string scene = "0";
     /// Folder of the catalogue and level list; empty for the default.
     std::string contentDir;
+    /// Folder of the baked level pictures; empty for the build's generated ones.
+    std::string referencesDir;
 };
 
 /// Registers templates and scenes, loads the content and the start scene. False with a

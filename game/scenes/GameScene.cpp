@@ -40,6 +40,7 @@
 #include "game/gameplay/JarsManager.h"
 #include "game/levels/LevelName.h"
 #include "game/scenes/PlayFieldLook.h"
+#include "game/tools/LevelRenderer.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
@@ -235,6 +236,7 @@ void BuildGameScene(engine::Scene& scene) {
     game->buttonsGroup = AddButtons(camera);
     game->hudCanvasGroup = AddHud();
     AddPanels(*game);
+    LevelRenderer::Install(*game, *camera);  // authoring runs only
     (void)scene;
 }
 
