@@ -202,7 +202,8 @@ TEST(ReferencePicturesTest, TenLevelsShowTheirRecipeInTheRightShares) {
         // A lid of a candy's own colour cannot be told from that candy at the top.
         bool lidLikeACandy = false;
         for (const auto& c : colours) lidLikeACandy = lidLikeACandy || ShadeDistance(c, lid) < 0.02f;
-        if (!lidLikeACandy)
+        if (!lidLikeACandy) {
             EXPECT_NE(std::find(top.begin(), top.end(), dominant(0, band)), top.end()) << "the last layer is not on top";
+        }
     }
 }
