@@ -37,8 +37,8 @@ bool HoldsExactly(const engine::Ref<JarController>& jar, const JarsManager::Pref
     const auto& held = KindsOf(jar);
     if (kinds.size() == 1) return held.size() == 1 && held[0] == kinds[0];
     if (kinds.size() == 2)
-        return held.size() == 2 && ((held[0] == kinds[0] && held[1] == kinds[1]) ||
-                                    (held[0] == kinds[1] && held[1] == kinds[0]));
+        return held.size() == 2 &&
+               ((held[0] == kinds[0] && held[1] == kinds[1]) || (held[0] == kinds[1] && held[1] == kinds[0]));
     return false;
 }
 
@@ -67,17 +67,30 @@ void JarsManager::OnDestroy() {
     hub->onTutorialEnded.RemoveListener(this, &JarsManager::OnTutorialEnded);
 }
 
-void JarsManager::OnTutorialStarted(int /*n*/) { _isTutorial = true; }
-void JarsManager::OnTutorialEnded(int /*n*/) { _isTutorial = false; }
+void JarsManager::OnTutorialStarted(int /*n*/) {
+    _isTutorial = true;
+}
+void JarsManager::OnTutorialEnded(int /*n*/) {
+    _isTutorial = false;
+}
 
-void JarsManager::Start() { StartCoroutine(StartTurnCo()); }
+void JarsManager::Start() {
+    StartCoroutine(StartTurnCo());
+}
 
 engine::Routine JarsManager::StartTurnCo() {
     while (!_isInitialized) co_await engine::NextFrame{};
+    // A press that came first already turns the ring (its arrival announces) or pours here.
+    if (isMoving) co_return;
+    if (_downJarIndex != -1) {
+        if (selectedJarIndex != -1) GameEvents::Instance()->onJarConnected.Invoke(selectedJarIndex);
+        co_return;
+    }
     co_await RoatateFromToCo(selectedJarIndex, cameraMovementTime);
 }
 
-std::vector<engine::Ref<JarController>> JarsManager::Init(const Level& level, std::map<int, int>& candiesByType,
+std::vector<engine::Ref<JarController>> JarsManager::Init(const Level& level,
+                                                          std::map<int, int>& candiesByType,
                                                           Prefabs& candiesPrefabs) {
     return Init(level.entities, level.jar, candiesByType, candiesPrefabs);
 }
@@ -104,8 +117,9 @@ JarController* JarsManager::AddDispenser(const Prefabs& kinds, const std::vector
     return jar;
 }
 
-std::vector<engine::Ref<JarController>> JarsManager::Init(const std::vector<Level::LevelEntity>& entities, int jarIdx,
-                                                          std::map<int, int>& candiesByType, Prefabs& candiesPrefabs) {
+std::vector<engine::Ref<JarController>> JarsManager::Init(const std::vector<Level::LevelEntity>& entities,
+                                                          int jarIdx, std::map<int, int>& candiesByType,
+                                                          Prefabs& candiesPrefabs) {
     _candiesPrefabs = &candiesPrefabs;
     candiesByType = {};
     _entityOf.clear();
@@ -115,9 +129,26 @@ std::vector<engine::Ref<JarController>> JarsManager::Init(const std::vector<Leve
         return it == _entityOf.end() ? 0 : it->second;
     };
     auto nameOf = [](const engine::Template* kind) { return kind ? kind->name() : std::string("?"); };
+    // A mix dispenser pours for the entity whose recipe is that mix: both its kinds carry that
+    // entity's index, so all of it counts where the recipe asks for it. A pair no entity mixes
+    // keeps each kind's own index.
+    auto mixIds = [&](const engine::Template* a, const engine::Template* b) {
+        for (std::size_t e = entities.size(); e-- > 0;) {
+            Prefabs own{entities[e].candy};
+            for (int extra : entities[e].aditionalCandies) {
+                if (extra < 0 || extra >= static_cast<int>(entities.size())) continue;
+                const engine::Template* kind = entities[static_cast<std::size_t>(extra)].candy;
+                if (std::find(own.begin(), own.end(), kind) == own.end()) own.push_back(kind);
+            }
+            if (own.size() == 2 && ((own[0] == a && own[1] == b) || (own[0] == b && own[1] == a)))
+                return std::vector<int>{static_cast<int>(e), static_cast<int>(e)};
+        }
+        return std::vector<int>{idOf(a), idOf(b)};
+    };
 
     for (const engine::Template* kind : candiesPrefabs) {
-        if (std::find(spawnedCandiesPrefabs.begin(), spawnedCandiesPrefabs.end(), kind) == spawnedCandiesPrefabs.end())
+        if (std::find(spawnedCandiesPrefabs.begin(), spawnedCandiesPrefabs.end(), kind) ==
+            spawnedCandiesPrefabs.end())
             spawnedCandiesPrefabs.push_back(kind);
         AddDispenser({kind}, {idOf(kind)});
         candiesByType[idOf(kind)] = 0;
@@ -126,7 +157,7 @@ std::vector<engine::Ref<JarController>> JarsManager::Init(const std::vector<Leve
     if (kinds.size() == 1) {
         engine::Log::Info("CANDIES: 1: BUTTONS: 1, JARS: 1");
     } else if (kinds.size() == 2) {
-        AddDispenser({kinds[0], kinds[1]}, {idOf(kinds[0]), idOf(kinds[1])});
+        AddDispenser({kinds[0], kinds[1]}, mixIds(kinds[0], kinds[1]));
         engine::Log::Info("CANDIES: 2: BUTTONS: 2, JARS: 3");
     } else {
         for (std::size_t j = 0; j < kinds.size(); ++j) {
@@ -137,9 +168,11 @@ std::vector<engine::Ref<JarController>> JarsManager::Init(const std::vector<Leve
             }
             for (std::size_t k = 0; k < kinds.size(); ++k) {
                 if (k == j || HAS(jars, {kinds[j], kinds[k]})) continue;
-                engine::Log::Info("DOESN'T HAVE {0} + {1}  {2}/{3}", nameOf(kinds[j]), nameOf(kinds[k]), j, k);
-                AddDispenser({kinds[j], kinds[k]}, {idOf(kinds[j]), idOf(kinds[k])});
-                engine::Log::Info("ADDED " + nameOf(kinds[j]) + " + " + nameOf(kinds[k]) + GetJarsNames(jars));
+                engine::Log::Info("DOESN'T HAVE {0} + {1}  {2}/{3}", nameOf(kinds[j]), nameOf(kinds[k]), j,
+                                  k);
+                AddDispenser({kinds[j], kinds[k]}, mixIds(kinds[j], kinds[k]));
+                engine::Log::Info("ADDED " + nameOf(kinds[j]) + " + " + nameOf(kinds[k]) +
+                                  GetJarsNames(jars));
             }
         }
     }
@@ -220,7 +253,8 @@ void JarsManager::OnJarButtonUp(int prefabIndex) {
     if (prefabIndex < 0 || prefabIndex >= static_cast<int>(_buttonsDown.size())) return;
     _buttonsDown[prefabIndex] = false;
     if (_candiesPrefabs && prefabIndex < static_cast<int>(_candiesPrefabs->size())) {
-        auto it = std::find(_activeCandiesPrefabs.begin(), _activeCandiesPrefabs.end(), (*_candiesPrefabs)[prefabIndex]);
+        auto it = std::find(_activeCandiesPrefabs.begin(), _activeCandiesPrefabs.end(),
+                            (*_candiesPrefabs)[prefabIndex]);
         if (it != _activeCandiesPrefabs.end()) _activeCandiesPrefabs.erase(it);
     }
     engine::Log::Info("JAR BUTTON UP {0}", prefabIndex);
@@ -247,7 +281,18 @@ void JarsManager::Release() {
     hub->onJarDisconnected.Invoke(_previousJarIndex);
 }
 
+void JarsManager::InterruptRoutineTurn() {
+    if (!_routineTurn) return;
+    _routineTurn = false;
+    ++_turnSerial;
+    isMoving = false;
+    selectedJarIndex = _previousJarIndex;
+    _targetJarIndex = _previousJarIndex;
+    if (selectedJarIndex != -1) GameEvents::Instance()->onJarConnected.Invoke(selectedJarIndex);
+}
+
 void JarsManager::MoveToJar(int index) {
+    InterruptRoutineTurn();
     if (index == _targetJarIndex) {
         if (isMoving) return;
         engine::Log::Info("Index == Selected");
@@ -281,7 +326,7 @@ void JarsManager::PourIfWanted() {
 }
 
 void JarsManager::Update() {
-    if (!isMoving || !jarsParentTransform) return;
+    if (!isMoving || _routineTurn || !jarsParentTransform) return;
     const float s = engine::Mathf::SmoothStep(
         0, 1, engine::Mathf::Clamp01((engine::Time::time() - _targetJarTime) / cameraMovementTime));
     const float e = s * s;
@@ -294,6 +339,9 @@ void JarsManager::Update() {
 
 engine::Routine JarsManager::RoatateFromToCo(int next, float t) {
     engine::Log::Info("--RoatateFromToCo {0}", next);
+    const int serial = ++_turnSerial;
+    _routineTurn = true;
+    _routineInterrupted = false;
     isMoving = true;
     Release();
     const glm::quat from = jarsParentTransform ? jarsParentTransform->rotation() : glm::quat(1, 0, 0, 0);
@@ -305,9 +353,16 @@ engine::Routine JarsManager::RoatateFromToCo(int next, float t) {
         const float s = engine::Mathf::SmoothStep(0, 1, engine::Mathf::Clamp01(clock / t));
         if (jarsParentTransform) jarsParentTransform->SetRotation(engine::Quaternion::Slerp(from, to, s * s));
         co_await engine::NextFrame{};
+        if (serial != _turnSerial) {
+            _routineInterrupted = true;
+            co_return;
+        }
         clock += engine::Time::deltaTime();
     }
     if (jarsParentTransform) jarsParentTransform->SetRotation(to);
+    _routineTurn = false;
+    selectedJarIndex = _previousJarIndex;
+    _targetJarIndex = _previousJarIndex;
     engine::Log::Info("  selected = _previousJarIndex = {0}", _previousJarIndex);
     if (_previousJarIndex != -1) GameEvents::Instance()->onJarConnected.Invoke(_previousJarIndex);
     isMoving = false;
@@ -328,15 +383,16 @@ engine::Routine JarsManager::MoveToJarCo(int index) {
     engine::Log::Info("  Index ({0}) != selected ({1})", index, selectedJarIndex);
     Sfx::Play(SfxID::DispenserMoveStarted);
     co_await RoatateFromToCo(index, cameraMovementTime);
-    selectedJarIndex = index;
-    _targetJarIndex = index;
+    // A press took the turn over: its own arrival selects and pours.
+    if (_routineInterrupted) co_return;
     Sfx::Play(SfxID::DispenserMoveEnded);
     PourIfWanted();
 }
 
 void JarsManager::pushStart() {
     if (_isFinished) return;
-    if (selectedJarIndex < 0 || selectedJarIndex >= static_cast<int>(jars.size()) || !jars[selectedJarIndex]) return;
+    if (selectedJarIndex < 0 || selectedJarIndex >= static_cast<int>(jars.size()) || !jars[selectedJarIndex])
+        return;
     engine::Log::Info("Push start {0}", selectedJarIndex);
     jars[selectedJarIndex]->push(true);
     _isPushing = true;

@@ -1,11 +1,10 @@
 #pragma once
 #include <array>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -97,6 +96,9 @@ private:
     void PlaceCamera();
     void Release();
     void Arrive();
+    /// A press during a timed turn takes it over: the turn counts as arrived where it was headed
+    /// (announced once) and the press turns on from the pivot's present rotation.
+    void InterruptRoutineTurn();
     /// Pours when the held buttons want the dispenser that now faces the camera.
     void PourIfWanted();
     engine::Routine StartTurnCo();
@@ -121,6 +123,10 @@ private:
     glm::quat rotationTo{1, 0, 0, 0};
     glm::vec3 _bottleOffset{0.0f};
     engine::Coroutine _recheck;
+    // A timed turn (`RoatateFromToCo`) owns the pivot while it runs; the per-frame turn keeps off.
+    bool _routineTurn = false;
+    bool _routineInterrupted = false;
+    int _turnSerial = 0;
     std::map<const engine::Template*, int> _entityOf;
 };
 
