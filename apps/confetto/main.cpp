@@ -9,9 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/App.h"
+#include "engine/platform/CrashReporter.h"
 #include "engine/render/ScreenCapture.h"
 #include "game/scenes/Boot.h"
 #include "game/services/ServicesConfig.h"
+#include "game/services/sdk/CrashReportingApp.h"
 #include "game/tools/Automation.h"
 #include "game/tools/LevelRenderer.h"
 
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     int levels = 1;
     game::BootOptions boot;
     std::string ads = "fill";
+    bool crashTest = false;
     cli.add_flag("--headless", app.headless, "Run without a display (offscreen GL)");
     cli.add_flag("--no-render", app.noRender, "Run without any graphics");
     cli.add_option("--frames", app.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
                    "Authoring: photograph each level's finished jar into DIR/Levels, then quit");
     cli.add_option("--render-range", renderRange, "Authoring: first and last level index to photograph, N:M");
     cli.add_option("--render-background", renderBackground, "Authoring: background colour of the pictures, RRGGBB");
+    cli.add_flag("--crash-test", crashTest, "Crash on purpose after the first frame (tests the crash reports)");
     try {
         cli.parse(argc, argv);
         if (!size.empty() && !ParseSize(size, app.width, app.height))
@@ -97,6 +101,7 @@ int main(int argc, char** argv) {
     }
 
     game::ServicesConfig::Current().ads = ads;
+    game::CrashReportingApp::Start();
 
     if (!renderReferences.empty()) {
         auto& run = game::LevelRenderer::CurrentRun();
@@ -140,6 +145,7 @@ int main(int argc, char** argv) {
     int lastFrame = app.frames - 1;
     bool captured = screenshot.empty();
     const int code = shell.Run(engine, [&](int frame) {
+        if (crashTest && frame == 0) engine::CrashReporter::CrashOnPurpose();
         if (!captured && frame == lastFrame) captured = engine::ScreenCapture::CaptureToFile(screenshot);
     });
     if (!captured) {

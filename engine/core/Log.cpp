@@ -77,6 +77,7 @@ private:
 };
 
 std::atomic<int> g_loggerCount{0};
+std::atomic<Log::LineTap> g_tap{nullptr};
 
 constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%l] %v";
 
@@ -155,7 +156,10 @@ void LogState::Flush() {
     impl_->logger->flush();
 }
 
+void Log::SetLineTap(LineTap tap) { g_tap.store(tap); }
+
 void Log::Write(LogLevel level, std::string_view message) {
+    if (LineTap tap = g_tap.load(std::memory_order_relaxed)) tap(level, message);
     if (LogState* state = CurrentState()) {
         state->Write(level, message);
         return;

@@ -62,6 +62,11 @@ public:
     /// Flushes the file and console sinks.
     static void Flush();
 
+    /// Also hands every line to `tap` (process-wide; nullptr removes it). The crash reporter
+    /// keeps its own copy of the last lines this way, readable from a signal handler.
+    using LineTap = void (*)(LogLevel level, std::string_view message);
+    static void SetLineTap(LineTap tap);
+
 private:
     template <class... Args>
     static std::string Format(std::string_view format, const Args&... args) {
