@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     options.logFile = logFile;
     options.logToConsole = true;
     engine::Engine engine(options);
+    game::CrashReportingApp::Start();  // first, so a crash anywhere after this leaves a report
+    game::ServicesConfig::Current().ads = ads;
     std::string error;
 
     // A window plays to the sound card; headless runs are silent unless they record.
@@ -99,9 +101,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());
         return 1;
     }
-
-    game::ServicesConfig::Current().ads = ads;
-    game::CrashReportingApp::Start();
 
     if (!renderReferences.empty()) {
         auto& run = game::LevelRenderer::CurrentRun();

@@ -1,5 +1,6 @@
 // The services as a developer meets them: analytics files, rewarded videos, crash reports.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +24,8 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("confetto-services-run-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
