@@ -266,6 +266,8 @@ engine::Routine Game::FailureCo() {
 
 void Game::Update() {
     if (engine::Input::GetKeyDown("f1")) FinishLevel(true, 1.0f);
+    // Developers reach the failed panel with F2: no rule of a normal level fails it.
+    if (engine::Input::GetKeyDown("f2")) FinishLevel(false, 0.0f);
 }
 
 void Game::MoveToNextLevel() {

@@ -33,18 +33,21 @@
 #include "game/core/Game.h"
 #include "game/core/GameSystemsStarter.h"
 #include "game/core/SettingsLoader.h"
+#include "game/economy/Coins.h"
 #include "game/gameplay/BottleController.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
 #include "game/gameplay/JarReferenceImage2.h"
 #include "game/gameplay/JarsManager.h"
 #include "game/levels/LevelName.h"
+#include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/PlayFieldLook.h"
 #include "game/tools/LevelRenderer.h"
 #include "game/scenes/Scenes.h"
-#include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SafeArea.h"
+#include "game/ui/Stars.h"
+#include "game/ui/StarsController.h"
 #include "game/ui/UISlider.h"
 #include "game/ui/UIStyle.h"
 
@@ -164,39 +167,30 @@ engine::CanvasGroup* AddHud() {
         slider->imageFill = fill;
         slider->index = i;
     }
+
+    // The wallet and the stars the pour has earned so far.
+    auto* coins = UIStyle::Counter(top, "Coins", engine::ShapeKind::Coin, "0", {-370, -280}, {250, 80});
+    auto* coinsCounter = coins->transform()->parent()->gameObject()->AddComponent<Coins>();
+    coinsCounter->textCoins = coins;
+    auto* diamonds =
+        UIStyle::Counter(top, "Diamonds", engine::ShapeKind::Diamond, "0", {-370, -380}, {250, 80});
+    auto* diamondsCounter = diamonds->transform()->parent()->gameObject()->AddComponent<Stars>();
+    diamondsCounter->textCoins = diamonds;
+    auto* row = UIStyle::Rect(top, "StarsController", {360, -265}, {240, 80});
+    auto* stars = row->gameObject()->AddComponent<StarsController>();
+    for (int i = 0; i < 3; ++i)
+        stars->stars.emplace_back(
+            UIStyle::Star(row, "Star" + std::to_string(i), false, {(i - 1) * 78.0f, 0}, 72));
     return hud;
 }
 
 void AddPanels(Game& game) {
-    const auto& p = UIStyle::colors();
     auto* canvas = UIStyle::Canvas("Panels", 10);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
-    engine::Ref<Game> g(&game);
-
-    auto won = UIStyle::Panel(canvas, "Panel-LevelCompleted", "Level Complete!", {900, 760}, p.pink);
-    manager->panels.emplace_back(won.animator);
-    auto* completed = won.root->AddComponent<PanelLevelCompleted>();
-    completed->textScore = UIStyle::Label(won.body, "Score", "0% MATCH", 84, p.pink, {0, 120}, {800, 120});
-    completed->textScore->SetOutline(engine::Color(1), 6);
-    auto* next = UIStyle::Button(won.body, "Continue", "Continue", p.pink, {0, -160}, {520, 150}, 64);
-    engine::Ref<PanelLevelCompleted> c(completed);
-    next->onClick.AddListener(next, [c] {
-        if (c) c->OnContinue();
-    });
-    won.close->gameObject()->SetActive(false);
-
-    auto lost = UIStyle::Panel(canvas, "Panel-LevelFailed", "Level Failed", {900, 700}, p.purple);
-    manager->panels.emplace_back(lost.animator);
-    auto* restart = UIStyle::Button(lost.body, "Restart", "Restart", p.green, {-210, -120}, {390, 140}, 60);
-    auto* menu = UIStyle::Button(lost.body, "Menu", "Menu", p.blue, {210, -120}, {390, 140}, 60);
-    restart->onClick.AddListener(restart, [g] {
-        if (g) g->ReloadThisLevel();
-    });
-    menu->onClick.AddListener(menu, [g] {
-        if (g) g->MoveToMainMenu();
-    });
-    lost.close->gameObject()->SetActive(false);
+    BottleController* bottle = game.jarsMgr ? game.jarsMgr->jarRef.get() : nullptr;
+    LevelEndPanels::AddLevelCompleted(canvas, *manager, bottle);
+    LevelEndPanels::AddLevelFailed(canvas, *manager);
 }
 
 }  // namespace

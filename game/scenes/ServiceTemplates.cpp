@@ -78,6 +78,18 @@ void AddSoundServices() {
     }));
 }
 
+// The wallet with the economy's scene data.
+void AddWallet() {
+    engine::Resources::AddTemplate(std::make_unique<engine::Template>("CoinsManager", [](engine::GameObject& root) {
+        auto* wallet = root.AddComponent<CoinsManager>();
+        wallet->dontDestroyOnLoad = true;
+        wallet->defaultCoinsCount = 0;
+        wallet->defaultDiamondsCount = 0;
+        wallet->rewardCoinsForFailed = 5;
+        wallet->addBonusLevelRewardPerLevel = 10;
+    }));
+}
+
 }  // namespace
 
 void RegisterServiceTemplates() {
@@ -85,7 +97,7 @@ void RegisterServiceTemplates() {
     AddService<GameEvents>(true);
     AddSceneManager();
     AddService<CrashReportingManager>(true);
-    AddService<CoinsManager>(true);
+    AddWallet();
     AddService<SkinManager>(true);
     AddService<AnalyticsManager>(true);
     AddService<AdManager>(true);

@@ -12,7 +12,9 @@
 #include "engine/input/Input.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/PlayerPrefs.h"
 #include "game/core/Game.h"
+#include "game/economy/CoinsManager.h"
 #include "game/core/SceneManager.h"
 #include "game/scenes/SceneIndex.h"
 #include "game/core/GameEvents.h"
@@ -186,25 +188,33 @@ void AutoPlayer::Update() {
             if (!game || !PanelManager::HasInstance()) return;
             engine::GameObject* panel = PanelManager::Instance()->findPanel("Panel-LevelCompleted");
             if (!panel || !panel->activeInHierarchy()) return;
-            FinishLevel();
+            levelEnd_.Begin();
+            state_ = State::LevelEnd;
             return;
         }
+        case State::LevelEnd:
+            if (!levelEnd_.Step()) return;
+            if (!levels_.empty()) levels_.back().update(levelEnd_.Result());
+            FinishLevel();
+            return;
+        case State::Quit:
+            // A frame after the level end's exit: its commit is in the store.
+            state_ = State::Done;
+            WriteReport();
+            engine::Engine::Current().Quit();
+            return;
     }
 }
 
-void AutoPlayer::FinishLevel() {
-    Game* game = Game::Instance();
-    const bool more = levelsPlayed() < levelsToPlay;
-    game->MoveToNextLevel();
-    state_ = more ? State::WaitLevel : State::Done;
-    if (!more) {
-        WriteReport();
-        engine::Engine::Current().Quit();
-    }
-}
+void AutoPlayer::FinishLevel() { state_ = levelsPlayed() < levelsToPlay ? State::WaitLevel : State::Quit; }
 
 nlohmann::json AutoPlayer::Report() const {
+    const CoinsManager* wallet = CoinsManager::HasInstance() ? CoinsManager::Instance() : nullptr;
+    const int coins = engine::PlayerPrefs::GetInt(CoinsManager::COINS_KEY, wallet ? wallet->defaultCoinsCount : 0);
+    const int diamonds =
+        engine::PlayerPrefs::GetInt(CoinsManager::DIAMONDS_KEY, wallet ? wallet->defaultDiamondsCount : 0);
     return {{"levels", levels_},
+            {"wallet", {{"coins", coins}, {"diamonds", diamonds}}},
             {"frame_time_ms",
              {{"p50", Percentile(frameMs_, 0.50)},
               {"p95", Percentile(frameMs_, 0.95)},

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "game/tools/LevelEndBot.h"
 
 namespace engine {
 class Template;
@@ -49,7 +50,7 @@ public:
     void BeginFrame() override;
 
 private:
-    enum class State { WaitLevel, Pour, Settle, WaitPanel, Done };
+    enum class State { WaitLevel, Pour, Settle, WaitPanel, LevelEnd, Quit, Done };
     void OnLevelStarted(int levelIndex);
     void OnLevelCompleted(int levelIndex);
     void OnCandiesChanged(float match);
@@ -57,6 +58,7 @@ private:
     void FinishLevel();
 
     State state_ = State::WaitLevel;
+    LevelEndBot levelEnd_;
     std::vector<Layer> layers_;
     std::size_t layer_ = 0;
     std::vector<int> held_;

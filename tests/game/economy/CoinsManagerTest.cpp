@@ -7,9 +7,9 @@
 #include "game/core/GameEvents.h"
 #include "game/economy/Coins.h"
 #include "game/economy/CoinsManager.h"
-#include "game/economy/Diamonds.h"
 #include "game/levels/Levels.h"
 #include "game/services/Sfx.h"
+#include "game/ui/Stars.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -152,7 +152,7 @@ TEST_F(CoinsManagerTest, CountersShowTheirFormatAndFollowTheWallet) {
     auto* coins = go->AddComponent<game::Coins>();
     coins->textCoins = text;
     coins->format = "x{0}";
-    auto* diamonds = engine::GameObject::Create("Diamonds")->AddComponent<game::Diamonds>();
+    auto* diamonds = engine::GameObject::Create("Diamonds")->AddComponent<game::Stars>();
     auto* dText = diamonds->gameObject()->AddComponent<engine::Text>();
     diamonds->textCoins = dText;
     PlayerPrefs::SetInt("_coins", 30);
