@@ -6,6 +6,7 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 #include "game/core/GameEvents.h"
+#include "game/tools/OnTheFlyLevelRenderer.h"
 
 namespace game {
 
@@ -26,6 +27,19 @@ void JarReferenceImage2::OnDisable() {
 void JarReferenceImage2::SetLevelIndex(int levelIndex) {
     auto texture = engine::Resources::Load<engine::Texture2D>(fmt::format("Levels/Level{0}", levelIndex));
     if (auto* image = levelImage.get()) image->SetTexture(texture);
+    // A player never sees an empty target: a missing picture is drawn from the level.
+    if (!texture) StartCoroutine(PreviewCo(levelIndex));
+}
+
+engine::Routine JarReferenceImage2::PreviewCo(int levelIndex) {
+    // Off the level's first frames, which already carry the scene's start.
+    co_await engine::WaitForSeconds(previewDelay);
+    auto* renderer = OnTheFlyLevelRenderer::Instance();
+    if (!renderer) co_return;
+    engine::Ref<engine::RawImage> image = levelImage;
+    renderer->RenderLevelTexture(levelIndex, [image](std::shared_ptr<engine::Texture> picture) {
+        if (auto* i = image.get()) i->SetTexture(std::move(picture));
+    });
 }
 
 void JarReferenceImage2::SetChallengeLevelIndex(int levelIndex) {

@@ -43,6 +43,7 @@
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/PlayFieldLook.h"
 #include "game/tools/LevelRenderer.h"
+#include "game/tools/OnTheFlyLevelRenderer.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SafeArea.h"
@@ -184,6 +185,17 @@ engine::CanvasGroup* AddHud() {
     return hud;
 }
 
+// Where a missing target picture is built: far beyond the main camera's far plane.
+void AddPreviewCorner() {
+    auto* corner = engine::GameObject::Create("OnTheFlyLevelRenderer");
+    corner->transform()->SetPosition({400, -400, 0});
+    auto* preview = corner->AddComponent<OnTheFlyLevelRenderer>();
+    auto* candies = engine::GameObject::Create("Candies", corner->transform());
+    auto* jar = engine::GameObject::Create("Jar", corner->transform());
+    preview->candySpawnersTrs = candies->transform();
+    preview->jarSpawnersTrs = jar->transform();
+}
+
 void AddPanels(Game& game) {
     auto* canvas = UIStyle::Canvas("Panels", 10);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
@@ -231,6 +243,7 @@ void BuildGameScene(engine::Scene& scene) {
     game->hudCanvasGroup = AddHud();
     AddPanels(*game);
     LevelRenderer::Install(*game, *camera);  // authoring runs only
+    AddPreviewCorner();
     (void)scene;
 }
 

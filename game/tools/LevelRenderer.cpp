@@ -59,6 +59,9 @@ void LevelRenderer::Install(Game& game, engine::Camera& mainCamera) {
     if (auto* podium = game.podiumParent.get()) tool->objectsToHideInPicture.emplace_back(podium->gameObject());
 }
 
+LevelRenderer::LevelRenderer() = default;
+LevelRenderer::~LevelRenderer() = default;
+
 void LevelRenderer::Awake() {
     auto* hub = GameEvents::Instance();
     hub->onLevelStarted.AddListener(this, &LevelRenderer::OnLevelStarted);

@@ -74,6 +74,8 @@ public:
     void ContextMenu_GoT341();
     void ContextMenu_RenderFirst10();
 
+    LevelRenderer();
+    ~LevelRenderer() override;
     void Awake() override;
     void OnDestroy() override;
 

@@ -1,0 +1,201 @@
+#include "game/tools/OnTheFlyLevelRenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Template.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Texture2D.h"
+#include "game/content/ContentLibrary.h"
+#include "game/content/JarModels.h"
+#include "game/gameplay/JarDefinition.h"
+#include "game/gameplay/MeshColor.h"
+#include "game/levels/LevelSet.h"
+#include "game/levels/Levels.h"
+#include "game/tools/JarCapture.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void ResetLocal(engine::Transform* t) {
+    t->SetLocalPosition(glm::vec3(0.0f));
+    t->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    t->SetLocalScale(glm::vec3(1.0f));
+}
+
+// The candies of the recipe from the bottom up: layer by layer in the order of the layer
+// script (entity by entity without one); a mix lays its kinds alternately.
+std::vector<const engine::Template*> PourOrder(const Level& level, int total) {
+    std::vector<const engine::Template*> out;
+    auto lay = [&](int entity, float share) {
+        if (entity < 0 || entity >= static_cast<int>(level.entities.size())) return;
+        const auto kinds = level.entities[static_cast<std::size_t>(entity)].getPrefabs(level);
+        if (kinds.empty()) return;
+        const int n = engine::Mathf::RoundToInt(share * static_cast<float>(total));
+        for (int i = 0; i < n; ++i) out.push_back(kinds[static_cast<std::size_t>(i) % kinds.size()]);
+    };
+    if (!level.ratios.empty()) {
+        for (const auto& r : level.ratios) lay(r.entityIndex, level.entities[static_cast<std::size_t>(r.entityIndex)].count * r.ratio);
+    } else {
+        for (int e = 0; e < static_cast<int>(level.entities.size()); ++e) lay(e, level.entities[static_cast<std::size_t>(e)].count);
+    }
+    return out;
+}
+
+}  // namespace
+
+engine::GameObject* OnTheFlyLevelRenderer::CandyBuffer::Instantiate(const engine::Template& tmpl, engine::Transform* parent) {
+    auto& list = gameObjectsByPrefabs[&tmpl];
+    for (auto& ref : list)
+        if (auto* go = ref.get(); go && !go->activeSelf()) return go;
+    engine::GameObject* made = engine::Instantiate(tmpl, parent);
+    list.emplace_back(made);
+    return made;
+}
+
+void OnTheFlyLevelRenderer::CandyBuffer::ClearAll() {
+    for (auto& [tmpl, list] : gameObjectsByPrefabs)
+        for (auto& ref : list)
+            if (auto* go = ref.get()) go->SetActive(false);
+}
+
+OnTheFlyLevelRenderer::OnTheFlyLevelRenderer() = default;
+OnTheFlyLevelRenderer::~OnTheFlyLevelRenderer() = default;
+
+void OnTheFlyLevelRenderer::Awake() {
+    SingletonComponent::Awake();
+    if (cacheDir.empty()) {
+        const std::string data = engine::Engine::Current().options().dataDir;
+        if (!data.empty()) cacheDir = (fs::path(data) / "previews").string();
+    }
+}
+
+void OnTheFlyLevelRenderer::OnDestroy() { SingletonComponent::OnDestroy(); }
+
+std::string OnTheFlyLevelRenderer::CachedFile(int levelIndex) const {
+    return cacheDir.empty() ? std::string() : (fs::path(cacheDir) / fmt::format("Level{0}.png", levelIndex)).string();
+}
+
+void OnTheFlyLevelRenderer::ClearReset() {
+    isRendering = false;
+    didFinishRendering = false;
+    _held.reset();
+}
+
+void OnTheFlyLevelRenderer::RenderLevelTexture(int levelIndex,
+                                               std::function<void(std::shared_ptr<engine::Texture>)> levelCallback) {
+    if (didFinishRendering) {
+        onTextureReady.Invoke(_held);
+        if (levelCallback) levelCallback(_held);
+        return;
+    }
+    if (isRendering) return;
+    Levels* levels = Levels::Instance();
+    const int count = levels ? static_cast<int>(levels->LevelSet().levels.size()) : 0;
+    // An index outside the list gets no answer.
+    if (levelIndex < 0 || levelIndex >= count) return;
+    gameObject()->SetActive(true);
+    StartCoroutine(RenderLevelTextureCo(levelIndex, std::move(levelCallback)));
+}
+
+void OnTheFlyLevelRenderer::Finish(std::shared_ptr<engine::Texture> texture,
+                                   const std::function<void(std::shared_ptr<engine::Texture>)>& callback) {
+    _held = std::move(texture);
+    isRendering = false;
+    didFinishRendering = true;
+    onTextureReady.Invoke(_held);
+    if (callback) callback(_held);
+}
+
+engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(int levelIndex,
+                                                            std::function<void(std::shared_ptr<engine::Texture>)> levelCallback) {
+    isRendering = true;
+    renderingLevelIndex = levelIndex;
+    didFinishRendering = false;
+    std::error_code ec;
+    const std::string cached = CachedFile(levelIndex);
+    if (!cached.empty() && fs::is_regular_file(cached, ec))
+        if (auto picture = engine::Texture2D::LoadFromFile(cached)) {
+            Finish(picture, levelCallback);
+            co_return;
+        }
+
+    const Level level = Levels::Instance()->GetLevelByIndex(levelIndex);
+    const LevelSet& set = Levels::Instance()->LevelSet();
+    const ContentLibrary* content = ContentLibrary::Loaded();
+    if (!content || level.jar < 0 || level.jar >= static_cast<int>(set.jars.size()) || !set.jars[static_cast<std::size_t>(level.jar)] ||
+        level.jar >= static_cast<int>(content->catalogue().jars.size())) {
+        isRendering = false;
+        co_return;
+    }
+    if (auto* old = oldJarGo.get()) old->SetActive(false);
+    engine::GameObject* jar = engine::Instantiate(*set.jars[static_cast<std::size_t>(level.jar)], jarSpawnersTrs.get());
+    ResetLocal(jar->transform());
+    jar->SetActive(true);
+    oldJarGo = jar;
+    JarDefinition* def = jar->GetComponentInChildren<JarDefinition>(true);
+    if (def) def->ClearColors();
+    const int total = def ? def->candiesTotal : 190;
+
+    // Candies where a pour leaves them, laid from the bottom up; they never move.
+    const auto order = PourOrder(level, total);
+    float size = 0;
+    int kinds = 0;
+    for (int index : level.GetCandiesIndices(set))
+        if (index >= 0 && index < static_cast<int>(content->catalogue().candies.size()))
+            size += content->catalogue().candies[static_cast<std::size_t>(index)].size, ++kinds;
+    const JarModel& model = content->catalogue().jars[static_cast<std::size_t>(level.jar)];
+    const auto spots = JarModels::FillPositions(model, kinds ? size / static_cast<float>(kinds) : 0.32f,
+                                                static_cast<int>(order.size()));
+    for (std::size_t i = 0; i < order.size() && i < spots.size(); ++i) {
+        engine::GameObject* candy = candyBuffer.Instantiate(*order[i], candySpawnersTrs.get());
+        if (auto* body = candy->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+        candy->transform()->SetParent(jar->transform(), false);
+        candy->transform()->SetLocalPosition(spots[i]);
+        candy->transform()->SetLocalRotation(
+            engine::Quaternion::Euler(static_cast<float>(i * 37 % 360), static_cast<float>(i * 91 % 360), 0));
+        candy->SetActive(true);
+    }
+
+    // The lid in the level's colour, already closed.
+    if (level.lead >= 0 && level.lead < static_cast<int>(set.caps.size()) && set.caps[static_cast<std::size_t>(level.lead)]) {
+        engine::Transform* anchor = def && def->leadSpawnTrs ? def->leadSpawnTrs.get() : jar->transform();
+        engine::GameObject* lid = engine::Instantiate(*set.caps[static_cast<std::size_t>(level.lead)], anchor);
+        ResetLocal(lid->transform());
+        if (level.color >= 0 && level.color < static_cast<int>(set.colors.size()))
+            if (auto* mc = lid->GetComponentInChildren<MeshColor>(true)) mc->color = set.colors[static_cast<std::size_t>(level.color)];
+        lid->SetActive(true);
+    }
+    if (auto* animator = jar->transform()->Find(JarModels::kLidAnimator)) animator->gameObject()->SetActive(true);
+    co_await engine::NextFrame{};
+
+    if (!_capture) _capture = std::make_unique<JarCapture>(pictureSize, engine::Color(1, 1, 1, 1));
+    std::shared_ptr<engine::Texture> result;
+    if (auto picture = _capture->Capture({jar})) {
+        if (!cached.empty()) {
+            fs::create_directories(cacheDir, ec);
+            if (!picture->SavePNG(cached, false)) engine::Log::Warning("Could not keep the level preview {0}", cached);
+        }
+        result = picture;
+    }
+    // The pooled candies go back under the pool's parent, inactive.
+    for (auto& [tmpl, list] : candyBuffer.gameObjectsByPrefabs)
+        for (auto& ref : list)
+            if (auto* go = ref.get()) go->transform()->SetParent(candySpawnersTrs.get(), false);
+    candyBuffer.ClearAll();
+    jar->SetActive(false);
+    if (result) Finish(result, levelCallback);
+    else isRendering = false;
+}
+
+}  // namespace game
