@@ -44,6 +44,8 @@
 #include "game/scenes/PlayFieldLook.h"
 #include "game/tools/LevelRenderer.h"
 #include "game/tools/OnTheFlyLevelRenderer.h"
+#include "game/tools/TakeScreenshot.h"
+#include "game/tools/TransparentBackgroundScreenshotRecorder.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SafeArea.h"
@@ -96,6 +98,9 @@ engine::Camera* AddCameraAndLight() {
     camera->nearClipPlane = 0.5f;
     camera->farClipPlane = 80.0f;
     camera->backgroundColor = {0.99f, 0.86f, 0.92f, 1};
+    // Store pictures and trailers: F9 a screenshot, F10 held records frames.
+    cam->AddComponent<TakeScreenshot>();
+    cam->AddComponent<TransparentBackgroundScreenshotRecorder>();
     PlayFieldLook::AddSun();
     PlayFieldLook::SetAmbient(nullptr);
     return camera;
