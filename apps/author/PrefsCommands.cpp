@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,11 +21,14 @@ namespace {
 /// Exit code of a value that does not fit its type.
 constexpr int kBadValue = 2;
 
-/// An Engine whose preference store is the one in `dataDir`.
-std::unique_ptr<engine::Engine> OpenStore(const GlobalOptions& globals) {
+/// An Engine whose preference store is the one in `dataDir`; read commands open it
+/// read-only, so they never change a file (a damaged store included).
+std::unique_ptr<engine::Engine> OpenStore(const GlobalOptions& globals, bool readOnly = false) {
     engine::EngineOptions options;
     options.dataDir = globals.dataDir;
     options.logToConsole = true;
+    options.prefsReadOnly = readOnly;
+    options.prefsCommitWaitMs = 5000;  // a tool may wait for the game's commit
     auto engine = std::make_unique<engine::Engine>(options);
     if (!engine::PlayerPrefs::IsPersistent())
         throw CommandError(1, "cannot open the preference store in '" + globals.dataDir + "'");
@@ -81,8 +85,15 @@ struct SetArgs {
     std::string type;
 };
 
+bool StoreExists(const GlobalOptions& globals) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::path(globals.dataDir) / engine::PlayerPrefs::kFileName,
+                                   ec);
+}
+
 void Dump(const GlobalOptions& globals) {
-    auto engine = OpenStore(globals);
+    if (!StoreExists(globals)) return;  // nothing stored yet
+    auto engine = OpenStore(globals, true);
     for (const engine::PrefEntry& e : engine::PlayerPrefs::Entries()) {
         std::cout << Escape(e.key) << '\t' << engine::PrefTypeName(e.type()) << '\t'
                   << Escape(engine::PrefValueText(e.value)) << '\n';
@@ -90,7 +101,10 @@ void Dump(const GlobalOptions& globals) {
 }
 
 void Get(const GlobalOptions& globals, const std::string& key) {
-    auto engine = OpenStore(globals);
+    if (!StoreExists(globals))
+        throw CommandError(1,
+                           "prefs get: no key '" + key + "': nothing is stored in '" + globals.dataDir + "'");
+    auto engine = OpenStore(globals, true);
     for (const engine::PrefEntry& e : engine::PlayerPrefs::Entries()) {
         if (e.key == key) {
             std::cout << engine::PrefValueText(e.value) << '\n';

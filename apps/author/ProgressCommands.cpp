@@ -31,10 +31,12 @@ struct Session {
     std::unique_ptr<engine::Engine> engine;
     game::Levels* levels = nullptr;
 
-    explicit Session(const GlobalOptions& globals, std::uint32_t seed = 1) {
+    explicit Session(const GlobalOptions& globals, std::uint32_t seed = 1, bool readOnly = false) {
         engine::EngineOptions options;
         options.dataDir = globals.dataDir;
         options.seed = seed;
+        options.prefsReadOnly = readOnly;
+        options.prefsCommitWaitMs = 5000;  // a tool may wait for the game's commit
         options.logToConsole = true;
         engine = std::make_unique<engine::Engine>(options);
         if (!engine::PlayerPrefs::IsPersistent())
@@ -58,7 +60,7 @@ std::string Names(const std::vector<const engine::Template*>& models, const std:
 }
 
 void ShowProgress(const GlobalOptions& globals) {
-    Session s(globals);
+    Session s(globals, 1, /*readOnly=*/true);
     using game::Levels;
     std::cout << "LevelIndex: " << Levels::LevelIndex() << "\n"
               << "AbsoluteLevelIndex: " << Levels::AbsoluteLevelIndex() << "\n"

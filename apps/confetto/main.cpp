@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -85,6 +86,15 @@ int main(int argc, char** argv) {
     options.dataDir = dataDir.empty() ? engine::Paths::DefaultDataDir() : dataDir;
     options.logFile = logFile;
     options.logToConsole = true;
+    // Two games on one store would overwrite each other's progress.
+    engine::DataFolderLock folderLock;
+    {
+        std::string lockError;
+        if (!folderLock.Acquire(options.dataDir, &lockError)) {
+            std::fprintf(stderr, "confetto: %s\n", lockError.c_str());
+            return 3;
+        }
+    }
     engine::Engine engine(options);
     game::CrashReportingApp::Start();  // first, so a crash anywhere after this leaves a report
     game::ServicesConfig::Current().ads = ads;

@@ -17,14 +17,14 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), loop_(std:
     Log::Configure(options_);
     Random::InitState(options_.seed);
     Get<TimeState>().fixedStepMode = options_.fixedStep;
-    PlayerPrefs::Open(options_.dataDir);
+    PlayerPrefs::Open(options_.dataDir, PrefsOpenOptions{options_.prefsReadOnly, options_.prefsCommitWaitMs});
 }
 
 Engine::~Engine() {
     // Scenes go first, while every service their components may call is still there.
     if (auto* scenes = Find<SceneRegistry>()) scenes->Shutdown();
     loop_->FlushDestroyed();
-    PlayerPrefs::Save();
+    PlayerPrefs::Flush();
     while (!order_.empty()) {
         auto entry = std::move(order_.back());
         order_.pop_back();

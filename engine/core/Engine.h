@@ -34,6 +34,10 @@ struct EngineOptions {
     std::uint32_t seed = 0;
     /// Folder of the preference store; empty keeps the store in memory.
     std::string dataDir;
+    /// Open the store without ever changing its files (read commands of the tools).
+    bool prefsReadOnly = false;
+    /// How long a save waits for another writer (ms); a save that cannot commit is retried.
+    int prefsCommitWaitMs = 2;
     /// Optional log file besides the in-memory sink and stderr.
     std::string logFile;
     /// Log to stderr too (the binaries do; tests keep quiet).

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -117,8 +119,9 @@ std::optional<PrefEntry> DecodeRow(sqlite3_stmt* st) {
     return std::nullopt;
 }
 
-/// Reads every row; rows whose type and value disagree are skipped (with a warning when `warn`).
-Outcome ReadRows(sqlite3* db, std::vector<PrefEntry>& out, bool warn = true) {
+/// Reads every row; rows whose type and value disagree are skipped, with one warning per key
+/// for the keys not yet in `warned` (none when it is null). They stay stored as they are.
+Outcome ReadRows(sqlite3* db, std::vector<PrefEntry>& out, std::set<std::string>* warned) {
     out.clear();
     Statement st(db, "SELECT key, type, value FROM prefs ORDER BY key");
     if (st.prepareCode() != SQLITE_OK) return FromCode(db, st.prepareCode(), "reading the keys");
@@ -128,10 +131,14 @@ Outcome ReadRows(sqlite3* db, std::vector<PrefEntry>& out, bool warn = true) {
         if (rc != SQLITE_ROW) return FromCode(db, rc, "reading the keys");
         if (auto entry = DecodeRow(st.get())) {
             out.push_back(std::move(*entry));
-        } else if (warn) {
+        } else if (warned) {
             const unsigned char* key = sqlite3_column_text(st.get(), 0);
-            Log::Warning("PlayerPrefs: ignored key '{0}': its stored type and value do not agree",
-                         key ? reinterpret_cast<const char*>(key) : "");
+            std::string name = key ? reinterpret_cast<const char*>(key) : "";
+            if (warned->insert(name).second)
+                Log::Warning(
+                    "PlayerPrefs: ignored key '{0}': its stored type and value do not agree; it is kept as "
+                    "stored",
+                    name);
         }
     }
     return {};
@@ -197,12 +204,16 @@ std::string PrefValueText(const PrefValue& value) {
 
 struct PrefsStore::Impl {
     sqlite3* db = nullptr;
+    /// Opened read-only on a file without our table yet: it reads as empty.
+    bool empty = false;
+    std::set<std::string> warnedKeys;
 
     ~Impl() { Close(); }
 
     void Close() {
         if (db) sqlite3_close_v2(db);
         db = nullptr;
+        empty = false;
     }
 
     /// Makes the table and marks the file as ours, if nobody did meanwhile.
@@ -222,26 +233,53 @@ struct PrefsStore::Impl {
     }
 
     /// One attempt at opening `path` as a store; leaves `db` open only on success.
-    Outcome OpenFile(const std::string& path, int busyTimeoutMs) {
-        Outcome o = OpenSteps(path, busyTimeoutMs);
+    Outcome OpenFile(const std::string& path, int busyTimeoutMs, bool readOnly, bool immutable = false) {
+        Outcome o = OpenSteps(path, busyTimeoutMs, readOnly, immutable);
         if (!o) Close();
         return o;
     }
 
-    Outcome OpenSteps(const std::string& path, int busyTimeoutMs) {
-        const int rc =
-            sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    /// Read-only, also where the folder does not let SQLite make its shared-memory file
+    /// (then the main file alone is read, which holds every checkpointed commit).
+    Outcome OpenReadOnly(const std::string& path, int busyTimeoutMs) {
+        Outcome o = OpenFile(path, busyTimeoutMs, true);
+        if (o.status == Status::Failed) {
+            Outcome again = OpenFile(path, busyTimeoutMs, true, true);
+            if (again.status != Status::Failed) return again;
+        }
+        return o;
+    }
+
+    Outcome OpenSteps(const std::string& path, int busyTimeoutMs, bool readOnly, bool immutable) {
+        int rc = SQLITE_OK;
+        if (immutable) {
+            char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
+            rc = sqlite3_open_v2(uri, &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            sqlite3_free(uri);
+        } else {
+            rc = sqlite3_open_v2(path.c_str(), &db,
+                                 readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr);
+        }
         if (rc != SQLITE_OK) return FromCode(db, rc, "opening");
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, busyTimeoutMs);
-        std::string mode;
-        if (auto o = QueryText(db, "PRAGMA journal_mode = WAL", mode); !o) return o;
-        if (mode != "wal") Log::Warning("PlayerPrefs: '{0}' runs in journal mode '{1}', not WAL", path, mode);
-        if (auto o = ExecChecked(db, "PRAGMA synchronous = FULL"); !o) return o;
+        if (!readOnly) {
+            if (sqlite3_db_readonly(db, "main") == 1) return Outcome{Status::Failed, "the file is read-only"};
+            std::string mode;
+            if (auto o = QueryText(db, "PRAGMA journal_mode = WAL", mode); !o) return o;
+            if (mode != "wal")
+                Log::Warning("PlayerPrefs: '{0}' runs in journal mode '{1}', not WAL", path, mode);
+            if (auto o = ExecChecked(db, "PRAGMA synchronous = FULL"); !o) return o;
+        }
         long long appId = 0, objects = 0;
         if (auto o = QueryInt(db, "PRAGMA application_id", appId); !o) return o;
         if (auto o = QueryInt(db, "SELECT count(*) FROM sqlite_master", objects); !o) return o;
         if (appId == 0 && objects == 0) {
+            if (readOnly) {
+                empty = true;  // a new file nobody wrote to yet
+                return {};
+            }
             if (auto o = Initialize(); !o) return o;
             if (auto o = QueryInt(db, "PRAGMA application_id", appId); !o) return o;
         }
@@ -261,7 +299,7 @@ struct PrefsStore::Impl {
         if (auto o = QueryText(db, "PRAGMA quick_check", check); !o) return o;
         if (check != "ok") return Outcome{Status::Damaged, "integrity check: " + check};
         std::vector<PrefEntry> rows;
-        return ReadRows(db, rows, /*warn=*/false);
+        return ReadRows(db, rows, nullptr);
     }
 
     void OpenMemory() {
@@ -271,18 +309,36 @@ struct PrefsStore::Impl {
     }
 };
 
-PrefsStore::PrefsStore(const std::string& path, int busyTimeoutMs)
+PrefsStore::PrefsStore(const std::string& path, int busyTimeoutMs, Access access)
     : impl_(std::make_unique<Impl>()), path_(path) {
     if (path.empty()) {
         impl_->OpenMemory();
+        writable_ = true;
         return;
     }
-    Outcome o = impl_->OpenFile(path, busyTimeoutMs);
+    if (access == Access::ReadOnly) {
+        Outcome o = impl_->OpenReadOnly(path, busyTimeoutMs);
+        if (o) {
+            persistent_ = true;
+            problem_ = "opened read-only";
+            return;
+        }
+        problem_ = o.reason;
+        if (o.status == Status::Damaged)
+            Log::Error("PlayerPrefs: the preference store '{0}' is damaged ({1}); left it as it is", path,
+                       o.reason);
+        else
+            Log::Error("PlayerPrefs: cannot read the preference store '{0}' ({1})", path, o.reason);
+        impl_->OpenMemory();
+        return;
+    }
+    Outcome o = impl_->OpenFile(path, busyTimeoutMs, false);
     if (o.status == Status::Damaged) {
         const std::string aside = DamagedName(path);
         std::error_code ec;
         std::filesystem::rename(path, aside, ec);
         if (ec) {
+            problem_ = o.reason;
             Log::Error(
                 "PlayerPrefs: the preference store '{0}' is damaged ({1}) and could not be moved to '{2}' "
                 "({3});"
@@ -295,27 +351,116 @@ PrefsStore::PrefsStore(const std::string& path, int busyTimeoutMs)
         if (std::filesystem::exists(path + "-wal", ignored))
             std::filesystem::rename(path + "-wal", aside + "-wal", ignored);
         std::filesystem::remove(path + "-shm", ignored);
-        Log::Error(
-            "PlayerPrefs: the preference store '{0}' is damaged ({1}); moved it to '{2}' and started a fresh "
-            "store",
-            path, o.reason, aside);
-        o = impl_->OpenFile(path, busyTimeoutMs);
+        const std::string backup = path + kBackupSuffix;
+        bool restored = false;
+        if (std::filesystem::is_regular_file(backup, ignored) &&
+            std::filesystem::copy_file(backup, path, std::filesystem::copy_options::overwrite_existing,
+                                       ignored)) {
+            restored = static_cast<bool>(impl_->OpenFile(path, busyTimeoutMs, false));
+            if (!restored) std::filesystem::remove(path, ignored);
+        }
+        if (restored) {
+            Log::Error(
+                "PlayerPrefs: the preference store '{0}' is damaged ({1}); moved it to '{2}' and restored "
+                "the last "
+                "good copy '{3}'",
+                path, o.reason, aside, backup);
+            o = Outcome{};
+        } else {
+            Log::Error(
+                "PlayerPrefs: the preference store '{0}' is damaged ({1}); moved it to '{2}' and started a "
+                "fresh store",
+                path, o.reason, aside);
+            o = impl_->OpenFile(path, busyTimeoutMs, false);
+        }
+    }
+    if (o.status == Status::Failed) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path, ec)) {
+            // An unwritable store still holds the player's progress: show it.
+            if (impl_->OpenReadOnly(path, busyTimeoutMs)) {
+                persistent_ = true;
+                problem_ = o.reason;
+                Log::Warning(
+                    "PlayerPrefs: cannot write the preference store '{0}' ({1}); showing what it holds, but "
+                    "nothing "
+                    "will be saved",
+                    path, o.reason);
+                return;
+            }
+        }
     }
     if (o.status != Status::Ok) {
+        problem_ = o.reason;
         Log::Error("PlayerPrefs: cannot use the preference store '{0}' ({1}); keeping preferences in memory",
                    path, o.reason);
         impl_->OpenMemory();
         return;
     }
     persistent_ = true;
+    writable_ = true;
+}
+
+void PrefsStore::SetBusyTimeout(int ms) {
+    if (impl_->db) sqlite3_busy_timeout(impl_->db, ms);
+}
+
+bool PrefsStore::Checkpoint(bool wait) {
+    if (!impl_->db || !persistent_ || !writable_) return true;
+    int logFrames = 0, done = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(
+        impl_->db, "main", wait ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE, &logFrames, &done);
+    if (rc != SQLITE_OK) {
+        lastError_ = fmt::format("checkpoint: {} (code {})", sqlite3_errmsg(impl_->db), rc);
+        return false;
+    }
+    return logFrames <= 0 || done == logFrames;
+}
+
+bool PrefsStore::Backup(const std::string& dest) {
+    if (!impl_->db || !persistent_) return false;
+    std::string check;
+    if (Outcome o = QueryText(impl_->db, "PRAGMA quick_check", check); !o || check != "ok") {
+        lastError_ = o ? "integrity check: " + check : o.reason;
+        return false;  // never replace a good copy with a bad one
+    }
+    // Our own temporary name: the tools may refresh the copy while the game runs.
+    const std::string temp = dest + ".tmp-" + std::to_string(static_cast<long long>(getpid()));
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    sqlite3* out = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(out, 1);
+        if (sqlite3_backup* b = sqlite3_backup_init(out, "main", impl_->db, "main")) {
+            rc = sqlite3_backup_step(b, -1);
+            const int finish = sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE) rc = finish;
+        } else {
+            rc = sqlite3_errcode(out);
+        }
+        // The copy stands alone: no WAL beside it.
+        if (rc == SQLITE_OK) rc = Exec(out, "PRAGMA journal_mode = DELETE");
+    }
+    if (rc != SQLITE_OK)
+        lastError_ = fmt::format("backup to '{}': {} (code {})", dest,
+                                 out ? sqlite3_errmsg(out) : sqlite3_errstr(rc), rc);
+    sqlite3_close_v2(out);
+    if (rc == SQLITE_OK) std::filesystem::rename(temp, dest, ec);
+    if (rc != SQLITE_OK || ec) {
+        if (ec) lastError_ = fmt::format("backup to '{}': {}", dest, ec.message());
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
 }
 
 PrefsStore::~PrefsStore() = default;
 
 std::optional<std::vector<PrefEntry>> PrefsStore::ReadAll() {
     std::vector<PrefEntry> rows;
-    if (!impl_->db) return rows;
-    if (Outcome o = ReadRows(impl_->db, rows); !o) {
+    if (!impl_->db || impl_->empty) return rows;
+    if (Outcome o = ReadRows(impl_->db, rows, &impl_->warnedKeys); !o) {
         Log::Error("PlayerPrefs: cannot read '{0}': {1}", path_, o.reason);
         return std::nullopt;
     }
@@ -323,7 +468,7 @@ std::optional<std::vector<PrefEntry>> PrefsStore::ReadAll() {
 }
 
 std::optional<PrefValue> PrefsStore::Read(std::string_view key) {
-    if (!impl_->db) return std::nullopt;
+    if (!impl_->db || impl_->empty) return std::nullopt;
     Statement st(impl_->db, "SELECT key, type, value FROM prefs WHERE key = ?1");
     if (st.prepareCode() != SQLITE_OK) return std::nullopt;
     sqlite3_bind_text(st.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
@@ -335,7 +480,10 @@ std::optional<PrefValue> PrefsStore::Read(std::string_view key) {
 std::optional<std::vector<PrefEntry>> PrefsStore::Commit(bool clearFirst,
                                                          const std::vector<Change>& changes) {
     sqlite3* db = impl_->db;
-    if (!db) return std::nullopt;
+    if (!db || !writable_) {
+        lastError_ = problem_.empty() ? "the store is not writable" : problem_;
+        return std::nullopt;
+    }
     Outcome o = ExecChecked(db, "BEGIN IMMEDIATE");
     if (o && clearFirst) o = ExecChecked(db, "DELETE FROM prefs");
     if (o) {
@@ -376,12 +524,11 @@ std::optional<std::vector<PrefEntry>> PrefsStore::Commit(bool clearFirst,
         }
     }
     std::vector<PrefEntry> rows;
-    if (o) o = ReadRows(db, rows);
+    if (o) o = ReadRows(db, rows, &impl_->warnedKeys);
     if (o) o = ExecChecked(db, "COMMIT");
     if (!o) {
         if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
-        Log::Error("PlayerPrefs: saving to '{0}' failed: {1}", path_.empty() ? std::string("memory") : path_,
-                   o.reason);
+        lastError_ = o.reason;
         return std::nullopt;
     }
     return rows;

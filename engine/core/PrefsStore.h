@@ -32,6 +32,17 @@ std::string PrefValueText(const PrefValue& value);
 /// up to the busy timeout for a writer to finish).
 class PrefsStore {
 public:
+    /// How the file may be used.
+    enum class Access {
+        /// Read and write; a damaged file is moved aside (and the last good copy restored);
+        /// a file that cannot be written is opened read-only.
+        ReadWrite,
+        /// Read only: the files are never changed, a damaged file included.
+        ReadOnly,
+    };
+    /// Suffix of the last good copy next to the store file.
+    static constexpr const char* kBackupSuffix = ".bak";
+
     /// A change for Commit: a value to write, or nullopt to delete the key; with `add` set,
     /// `value` is ignored and `add` is added to the stored int (0 when absent or not an int),
     /// saturating at the int limits, inside the transaction.
@@ -45,13 +56,28 @@ public:
     /// A file that is not a readable store is moved aside to `<path>.damaged-<unix time>` with
     /// one error line and a fresh store starts. If the file cannot be used at all (locked,
     /// unwritable folder) the store falls back to memory, logs an error and `persistent()` is false.
-    explicit PrefsStore(const std::string& path, int busyTimeoutMs = 5000);
+    explicit PrefsStore(const std::string& path, int busyTimeoutMs = 5000, Access access = Access::ReadWrite);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
     /// True when backed by the file asked for (false in memory, asked for or fallen back to).
     bool persistent() const { return persistent_; }
+    /// True when commits reach their database: the file opened for writing, or a store
+    /// asked for in memory. False when read-only or fallen back to memory.
+    bool writable() const { return writable_; }
+    /// Why the store is not writable or not persistent ("" when it is both).
+    const std::string& problem() const { return problem_; }
+    /// What the last failed call reported.
+    const std::string& lastError() const { return lastError_; }
+    /// How long a write waits for another writer, in milliseconds.
+    void SetBusyTimeout(int ms);
+    /// Moves what the WAL holds into the main file, so that file alone holds every commit.
+    /// With `wait` false it never waits for other connections (and may stop short).
+    bool Checkpoint(bool wait);
+    /// Writes a consistent copy of the store to `dest` (through a temporary file renamed
+    /// over it, so `dest` is always whole). False, with `lastError()`, when it fails.
+    bool Backup(const std::string& dest);
     /// The file path asked for ("" in memory).
     const std::string& path() const { return path_; }
 
@@ -61,14 +87,17 @@ public:
     std::optional<PrefValue> Read(std::string_view key);
     /// In one durable transaction: deletes everything when `clearFirst`, applies `changes` in
     /// order, and reads back every entry. Returns the entries after the commit, or nullopt
-    /// (error logged, nothing written) when the transaction failed.
+    /// (nothing written, the reason in `lastError()`) when the transaction failed.
     std::optional<std::vector<PrefEntry>> Commit(bool clearFirst, const std::vector<Change>& changes);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;
+    std::string problem_;
+    std::string lastError_;
     bool persistent_ = false;
+    bool writable_ = false;
 };
 
 }  // namespace engine

@@ -100,7 +100,7 @@ void App::PumpEvents(Engine& engine) {
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 // Android sends these from another thread in the real app; here they are in order.
-                PlayerPrefs::Save();
+                PlayerPrefs::OnBackground();
                 Input::Reset();
                 if (auto* audio = engine.Find<AudioSystem>()) audio->SetPaused(true);
                 BroadcastPause(true);
@@ -156,8 +156,8 @@ int App::Run(Engine& engine, const std::function<void(int frame)>& afterFrame) {
         if (graphics_) graphics_->SwapBuffers();
         if (engine.quitRequested()) break;
     }
-    PlayerPrefs::Save();
-    return 0;
+    // Progress that could not be stored is a failed run, whatever else went well.
+    return PlayerPrefs::Flush() ? 0 : kExitUnsaved;
 }
 
 }  // namespace engine

@@ -30,12 +30,16 @@ struct AppConfig {
 /// the store when the app goes to the background.
 class App {
 public:
+    /// Exit code of a run whose progress could not all be stored.
+    static constexpr int kExitUnsaved = 4;
+
     explicit App(AppConfig config);
     ~App();
     /// Opens the window or offscreen surface; false with a one-line reason.
     bool Init(std::string* error);
     /// Runs frames until quit or the frame budget is spent; `afterFrame` runs after each frame
-    /// is drawn, before it is shown (the place for screen captures).
+    /// is drawn, before it is shown (the place for screen captures). Returns 0, or
+    /// kExitUnsaved when changes to the store could not be saved.
     int Run(Engine& engine, const std::function<void(int frame)>& afterFrame = {});
     GraphicsContext* graphics() const { return graphics_.get(); }
 

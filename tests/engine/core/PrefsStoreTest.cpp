@@ -169,8 +169,9 @@ TEST_F(PrefsStoreTest, UnusablePathFallsBackToMemory) {
     EXPECT_FALSE(store.persistent());
     EXPECT_EQ(engine::Log::CountContaining("cannot use the preference store"), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(file_));  // not moved aside: it is not damage
-    EXPECT_TRUE(store.Commit(false, {{"k", Int(1)}}));
-    EXPECT_EQ(store.Read("k"), Int(1));
+    // Commits that cannot reach the file say so instead of pretending to be saved.
+    EXPECT_FALSE(store.writable());
+    EXPECT_FALSE(store.Commit(false, {{"k", Int(1)}}));
 }
 
 TEST(PrefsStoreNames, TypeNames) {
