@@ -29,5 +29,6 @@ void AddLevelCommands(CLI::App& app, const GlobalOptions& globals);
 void AddProgressCommands(CLI::App& app, const GlobalOptions& globals);
 void AddRenderIconsCommand(CLI::App& app, const GlobalOptions& globals);
 void AddRenderReferencesCommand(CLI::App& app, const GlobalOptions& globals);
+void AddRenderSoundsCommand(CLI::App& app, const GlobalOptions& globals);
 
 }  // namespace author

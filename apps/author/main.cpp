@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     author::AddProgressCommands(app, globals);
     author::AddRenderIconsCommand(app, globals);
     author::AddRenderReferencesCommand(app, globals);
+    author::AddRenderSoundsCommand(app, globals);
 
     try {
         app.parse(argc, argv);

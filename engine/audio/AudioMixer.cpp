@@ -6,7 +6,7 @@ namespace engine {
 
 float AudioMixerGroup::gain() const {
     float dB = 0;
-    return mixer_ && mixer_->GetFloat(parameter_, dB) ? AudioMixer::DbToGain(dB) : 1.0f;
+    return volume * (mixer_ && mixer_->GetFloat(parameter_, dB) ? AudioMixer::DbToGain(dB) : 1.0f);
 }
 
 AudioMixerGroup* AudioMixer::AddGroup(const std::string& name, const std::string& parameter) {

@@ -15,7 +15,9 @@ public:
         : mixer_(mixer), name_(std::move(name)), parameter_(std::move(parameter)) {}
     const std::string& name() const { return name_; }
     AudioMixer* audioMixer() const { return mixer_; }
-    /// Linear gain from the group's parameter (0 at -80 dB and below).
+    /// The group's fader, 0..1, set by the scene data (the music sits under the effects).
+    float volume = 1.0f;
+    /// The fader times the gain of the group's parameter (0 at -80 dB and below).
     float gain() const;
 
 private:

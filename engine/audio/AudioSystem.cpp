@@ -32,7 +32,7 @@ bool AudioSystem::Open(const AudioSettings& settings, std::string* error) {
     std::string why;
     const auto kind =
         settings_.output == AudioOutput::Loopback ? OpenALDevice::Kind::Loopback : OpenALDevice::Kind::Output;
-    device_ = OpenALDevice::Open(kind, settings_.frequency, settings_.maxVoices, &why);
+    device_ = OpenALDevice::Open(kind, settings_.deviceName, settings_.frequency, settings_.maxVoices, &why);
     if (!device_) {
         Log::Info("Audio: {0}; the game runs silent", why);
         if (!settings_.recordPath.empty()) {
@@ -56,6 +56,9 @@ bool AudioSystem::Open(const AudioSettings& settings, std::string* error) {
 
 void AudioSystem::Close() {
     for (int v = 0; v < maxVoices(); ++v) Release(v);
+    if (recorder_)
+        Log::Info("Audio: recorded {0:.3f} s to {1}",
+                  static_cast<double>(framesRendered_) / settings_.frequency, settings_.recordPath);
     recorder_.reset();
     device_.reset();
     paused_ = false;

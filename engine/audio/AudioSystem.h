@@ -33,6 +33,8 @@ struct AudioSettings {
     int frequency = 44100;
     /// Loopback only: the mixed output goes to this WAV file.
     std::string recordPath;
+    /// Output device by name; empty for the platform's default.
+    std::string deviceName;
 };
 
 /// The engine's sound: a fixed pool of voices shared by every audio source, the mixers, and

@@ -103,7 +103,8 @@ OpenALDevice::~OpenALDevice() {
     alcCloseDevice(impl_->device);
 }
 
-std::unique_ptr<OpenALDevice> OpenALDevice::Open(Kind kind, int frequency, int voices, std::string* why) {
+std::unique_ptr<OpenALDevice> OpenALDevice::Open(Kind kind, const std::string& name, int frequency,
+                                                 int voices, std::string* why) {
     std::unique_ptr<OpenALDevice> d(new OpenALDevice());
     Impl& m = *d->impl_;
     m.kind = kind;
@@ -122,7 +123,7 @@ std::unique_ptr<OpenALDevice> OpenALDevice::Open(Kind kind, int frequency, int v
         }
         attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT};
     } else {
-        m.device = alcOpenDevice(nullptr);
+        m.device = alcOpenDevice(name.empty() ? nullptr : name.c_str());
     }
     if (!m.device) {
         if (why) *why = "no audio output device";

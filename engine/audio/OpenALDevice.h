@@ -15,9 +15,10 @@ class OpenALDevice {
 public:
     enum class Kind { Output, Loopback };
 
-    /// Opens the default output, or a loopback device rendering 16-bit stereo at `frequency`.
-    /// nullptr with a reason when there is no device.
-    static std::unique_ptr<OpenALDevice> Open(Kind kind, int frequency, int voices, std::string* why);
+    /// Opens an output (`name`, empty for the default), or a loopback device rendering 16-bit
+    /// stereo at `frequency`. nullptr with a reason when there is no device.
+    static std::unique_ptr<OpenALDevice> Open(Kind kind, const std::string& name, int frequency, int voices,
+                                              std::string* why);
     ~OpenALDevice();
 
     Kind kind() const;

@@ -19,6 +19,8 @@
 #include "game/gameplay/CandySenzor.h"
 #include "game/gameplay/CandySpawner.h"
 #include "game/gameplay/JarController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "game/services/Sfx.h"
 #include "game/ui/PanelManager.h"
 
@@ -326,6 +328,7 @@ void JarsManager::PourIfWanted() {
 }
 
 void JarsManager::Update() {
+    UpdatePourSoundFade();
     if (!isMoving || _routineTurn || !jarsParentTransform) return;
     const float s = engine::Mathf::SmoothStep(
         0, 1, engine::Mathf::Clamp01((engine::Time::time() - _targetJarTime) / cameraMovementTime));
@@ -398,6 +401,36 @@ void JarsManager::pushStart() {
     _isPushing = true;
     Sfx::Play(SfxID::DispenserHandleDown);
     _isFadingOut = false;
+    if (_pourSound.task()) StopCoroutine(_pourSound);
+    _pourSound = StartCoroutine(PourSoundCo());
+}
+
+engine::Routine JarsManager::PourSoundCo() {
+    if (!audioSrc || !clipStart) co_return;
+    audioSrc->volume = 1;
+    audioSrc->loop = true;
+    audioSrc->clip = clipStart;
+    audioSrc->Play();
+    float played = 0;
+    while (_isPushing) {
+        co_await engine::NextFrame{};
+        played += engine::Time::deltaTime();
+        if (played >= clipStart->length() && _isPushing && audioSrc && clipLoop) {
+            audioSrc->clip = clipLoop;
+            audioSrc->Play();
+            co_return;
+        }
+    }
+}
+
+void JarsManager::UpdatePourSoundFade() {
+    if (!_isFadingOut || !audioSrc) return;
+    const float k = engine::Mathf::Clamp01((engine::Time::time() - _timePushEnd) / timeSoundPlaysAFterEnd);
+    audioSrc->volume = engine::Mathf::Lerp(1.0f, 0.0f, k);
+    if (k >= 1.0f) {
+        audioSrc->Stop();
+        _isFadingOut = false;
+    }
 }
 
 void JarsManager::pushEnd() {

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/levels/Level.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class Camera;
 class Collider;
 class Template;
@@ -47,6 +50,9 @@ public:
     /// The dispensers in creation order: the dispenser index everywhere.
     std::vector<engine::Ref<JarController>> jars;
     int selectedJarIndex = 0;
+    /// Plays the pouring sound: `clipStart` once, then `clipLoop` while pouring goes on.
+    engine::Ref<engine::AudioSource> audioSrc;
+    std::shared_ptr<engine::AudioClip> clipStart, clipLoop;
     /// Arriving at a dispenser never pours by itself (level image tool).
     bool preventAutoStart = false;
     /// Distinct kinds that got a dispenser.
@@ -103,6 +109,8 @@ private:
     void PourIfWanted();
     engine::Routine StartTurnCo();
     engine::Routine RecheckCo();
+    engine::Routine PourSoundCo();
+    void UpdatePourSoundFade();
     void OnTutorialStarted(int n);
     void OnTutorialEnded(int n);
 
@@ -127,6 +135,7 @@ private:
     bool _routineTurn = false;
     bool _routineInterrupted = false;
     int _turnSerial = 0;
+    engine::Coroutine _pourSound;
     std::map<const engine::Template*, int> _entityOf;
 };
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Screen.h"
@@ -34,6 +37,7 @@
 #include "game/core/GameSystemsStarter.h"
 #include "game/core/SettingsLoader.h"
 #include "game/economy/Coins.h"
+#include "game/services/SoundLibrary.h"
 #include "game/gameplay/BottleController.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
@@ -235,6 +239,11 @@ void BuildGameScene(engine::Scene& scene) {
     ring->jarsDispencerPrefab = content ? content->dispenser() : nullptr;
     ring->circleRadius = kRingRadius;
     ring->cameraMovementTime = 0.45f;
+    auto* pourSound = controller->AddComponent<engine::AudioSource>();
+    pourSound->outputAudioMixerGroup = SoundLibrary::SfxGroup();
+    ring->audioSrc = pourSound;
+    ring->clipStart = engine::Resources::Load<engine::AudioClip>("Sounds/pour-start");
+    ring->clipLoop = engine::Resources::Load<engine::AudioClip>("Sounds/pour-loop");
 
     // The bottle stands right under the selected dispenser's outlet, in the pivot's axis.
     auto* bottle = engine::Instantiate<BottleController>(BottleTmpl());

@@ -170,7 +170,7 @@ engine::AudioMixer& SoundLibrary::Mixer() {
     engine::AudioMixer& mixer = engine::AudioSystem::Get().Mixer("Main");
     if (!mixer.FindGroup("Sfx")) {
         mixer.AddGroup("Sfx", "SfxAttenuation");
-        mixer.AddGroup("Music", "MusicAttenuation");
+        mixer.AddGroup("Music", "MusicAttenuation")->volume = 0.5f;  // under the effects
     }
     return mixer;
 }
