@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
 #include "game/core/Settings.h"
 #include "game/services/KyVibrator.h"
 
@@ -48,6 +47,7 @@ std::string Sfx::NameOf(SfxID id) {
 
 void Sfx::Awake() {
     SingletonComponent<Sfx>::Awake();
+    _random.seed(engine::Engine::Current().options().seed ^ 0x5f3759dfu);
     // Every source is made now: playing only searches this list.
     const int count = kSfxCount * maxPlayingSourcesPerClip;
     _audioSources.clear();
@@ -82,13 +82,13 @@ engine::AudioSource* Sfx::play(SfxID id) {
     if (it == _sfxDict->end() || it->second.clips.empty()) return nullptr;
     const SfxSound& sound = it->second;
     const auto& clip =
-        sound.clips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(sound.clips.size())))];
+        sound.clips[static_cast<std::size_t>(RandomIndex(static_cast<int>(sound.clips.size())))];
     if (!clip) return nullptr;
     engine::AudioSource* source = findFreeAudioSource(clip);
     if (!source) return nullptr;
     source->clip = clip;
     source->volume = sound.volume;
-    source->pitch = engine::Random::Range(sound.pitchStart, sound.pitchEnd);
+    source->pitch = RandomPitch(sound.pitchStart, sound.pitchEnd);
     source->Play();
     if (vibrationEnabled && sound.vibrate) Vibrate();
     return source;
@@ -101,8 +101,19 @@ void Sfx::stopAll(SfxID id) {
         if (it != _sfxDict->end()) sound = &it->second;
     }
     if (!sound || sound->clips.empty()) return;
-    stopPlayingAudioSources(sound->clips[static_cast<std::size_t>(
-        engine::Random::Range(0, static_cast<int>(sound->clips.size())))]);
+    stopPlayingAudioSources(
+        sound->clips[static_cast<std::size_t>(RandomIndex(static_cast<int>(sound->clips.size())))]);
+}
+
+int Sfx::RandomIndex(int count) {
+    return count > 1 ? static_cast<int>(
+                           static_cast<std::uint64_t>(_random()) * static_cast<std::uint64_t>(count) >> 32)
+                     : 0;
+}
+
+float Sfx::RandomPitch(float from, float to) {
+    // Both ends included, as the engine's own draw.
+    return from + (to - from) * static_cast<float>(static_cast<double>(_random()) / 4294967295.0);
 }
 
 void Sfx::Vibrate() {

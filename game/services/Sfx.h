@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ public:
 private:
     std::vector<engine::Ref<engine::AudioSource>> _audioSources;
     std::optional<std::map<SfxID, SfxSound>> _sfxDict;
+    // Sounds draw from their own generator: whether the clips exist must not change the
+    // candies of a seeded run.
+    std::mt19937 _random;
+    int RandomIndex(int count);
+    float RandomPitch(float from, float to);
 };
 
 using SfxID = Sfx::SfxID;
