@@ -90,6 +90,20 @@ void AddWallet() {
     }));
 }
 
+// The daily gifts by streak day; the last repeats.
+void AddDailyReward() {
+    engine::Resources::AddTemplate(
+        std::make_unique<engine::Template>("DailyRewardManager", [](engine::GameObject& root) {
+            auto* daily = root.AddComponent<DailyRewardManager>();
+            daily->dontDestroyOnLoad = true;
+            using Type = DailyRewardManager::RewardType;
+            daily->rewardsByDays = {{Type::Coins, {}, 0, 50},    {Type::Coins, {}, 0, 100},
+                                    {Type::Diamonds, {}, 0, 5},  {Type::Coins, {}, 0, 150},
+                                    {Type::Coins, {}, 0, 200},   {Type::Diamonds, {}, 0, 10},
+                                    {Type::Coins, {}, 0, 300}};
+        }));
+}
+
 }  // namespace
 
 void RegisterServiceTemplates() {
@@ -103,7 +117,7 @@ void RegisterServiceTemplates() {
     AddService<AdManager>(true);
     engine::Resources::AddTemplate(std::make_unique<engine::Template>("AdCanvas", BuildAdCanvasTemplate));
     AddSoundServices();
-    AddService<DailyRewardManager>(true);
+    AddDailyReward();
     AddService<Levels>(true);
     AddService<ItemsManager>(true);
     AddService<ChallengeLevels>(true);
