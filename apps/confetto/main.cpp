@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
     cli.add_option("--log-file", logFile, "Also write the log to this file");
     cli.add_option("--scene", boot.scene, "Start scene: build index or name");
     cli.add_option("--size", size, "Window or offscreen size, WxH");
+    cli.add_option("--msaa", app.msaa, "Multisampling of the 3D view: 0, 2 or 4 (default: 4 on a GPU, 0 on a software renderer)")
+        ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
     cli.add_option("--safe-area", safeArea,
                    "Simulate a notch: unsafe pixels at the left,bottom,right,top edges (for example 0,60,0,120)");

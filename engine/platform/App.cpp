@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -45,7 +48,14 @@ void BroadcastPause(bool paused) {
 
 }  // namespace
 
-App::App(AppConfig config) : config_(std::move(config)) {}
+App::App(AppConfig config) : config_(std::move(config)) {
+#ifdef __GLIBC__
+    // The GL driver frees and refaults large buffers every frame; keeping freed memory in the
+    // process instead of trimming it back to the system saves that work.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // the largest glibc takes
+#endif
+}
 
 App::~App() {
     graphics_.reset();
@@ -77,6 +87,9 @@ bool App::Init(std::string* error) {
         if (error) *error = why;
         return false;
     }
+    const int samples = config_.msaa >= 0 ? config_.msaa : (graphics_->softwareRenderer() ? 0 : 4);
+    RenderSystem::Get().SetMsaaSamples(samples);
+    Log::Info("Multisampling {0}x on {1}{2}", samples, graphics_->renderer(), config_.msaa >= 0 ? "" : " (chosen for this renderer)");
     ApplySafeArea();
     return true;
 }

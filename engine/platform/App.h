@@ -22,6 +22,9 @@ struct AppConfig {
     int width = 540;
     int height = 960;
     std::string title = "Confetto";
+    /// Multisamples of the 3D cameras: 0 (off), 2 or 4; -1 chooses 4 on a GPU and 0 on a
+    /// software rasteriser, which shades every sample on the CPU.
+    int msaa = -1;
     /// Simulated unsafe border (a notch), in pixels from each edge: left, bottom, right, top.
     std::optional<Rect> safeAreaInsets;
 };

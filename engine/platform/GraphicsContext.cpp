@@ -1,5 +1,6 @@
 #include "engine/platform/GraphicsContext.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include "engine/core/Engine.h"
@@ -53,6 +54,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(Mode mode, int width, i
     ctx->mode_ = mode;
     ctx->window_ = window;
     ctx->context_ = gl;
+    if (const auto* name = glGetString(GL_RENDERER)) ctx->renderer_ = reinterpret_cast<const char*>(name);
     if (Engine::Exists()) {
         auto& s = Screen::state();
         s.width = ctx->width();
@@ -68,6 +70,12 @@ GraphicsContext::~GraphicsContext() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GraphicsContext::softwareRenderer() const {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software"})
+        if (renderer_.find(name) != std::string::npos) return true;
+    return false;
 }
 
 void GraphicsContext::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }

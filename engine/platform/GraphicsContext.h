@@ -22,6 +22,10 @@ public:
     int width() const;
     int height() const;
     Mode mode() const { return mode_; }
+    /// The GL driver's name for the renderer ("llvmpipe (LLVM 15.0.6, 256 bits)", a GPU's name).
+    const std::string& renderer() const { return renderer_; }
+    /// True on a software rasteriser, where every multisample is shaded on the CPU.
+    bool softwareRenderer() const;
     /// The SDL_Window, for the app shell.
     void* nativeWindow() const { return window_; }
 
@@ -30,6 +34,7 @@ private:
     Mode mode_ = Mode::Offscreen;
     void* window_ = nullptr;
     void* context_ = nullptr;
+    std::string renderer_;
 };
 
 }  // namespace engine
