@@ -56,7 +56,8 @@ void BuildAdCanvasTemplate(engine::GameObject& root) {
     back->SetGradientBottom(engine::Color(0.26f, 0.10f, 0.34f, 1));
     auto* safe = UIStyle::Fill(canvas, "SafeArea");
     safe->gameObject()->AddComponent<SafeArea>();
-    ad->textId = UIStyle::Label(safe, "textId", "", 64, engine::Color(1), {0, 260}, {960, 120});
+    ad->textId = UIStyle::Label(safe, "textId", "", 52, engine::Color(1), {0, 260}, {900, 120});
+    ad->textId->SetBestFit(true, 24, 52);  // long placements shrink instead of running off a narrow screen
     ad->textId->SetOutline(p.pink, 6);
     ad->textTime = UIStyle::Label(safe, "textTime", "", 52, engine::Color(1), {0, 60}, {960, 100}, false);
     auto* close =

@@ -44,12 +44,12 @@ AdVideoCard* AdVideoCard::Create(LocalAdNetwork* network) {
 
     // The "video": a candy jar filling up while candies circle round it.
     auto* screen = UIStyle::ShapeImage(safe, "Screen", Shape::RoundedRect(60), {0.55f, 0.80f, 1.0f, 1},
-                                       {0, -20}, {960, 1320});
+                                       {0, -20}, {920, 1320});
     screen->SetGradientBottom(Color(1.0f, 0.74f, 0.88f, 1));
     screen->SetRaycastTarget(false);
     auto* st = screen->rectTransform();
     card->title =
-        UIStyle::Label(st, "Title", "SWEET DROP", 120, Color(1), {0, 500}, {900, 160})->rectTransform();
+        UIStyle::Label(st, "Title", "SWEET DROP", 112, Color(1), {0, 500}, {860, 160})->rectTransform();
     if (auto* t = card->title->gameObject()->GetComponent<engine::Text>()) t->SetOutline(p.pink, 8);
     UIStyle::Label(st, "Tagline", "Pour. Match. Smile.", 56, p.ink, {0, 390}, {900, 80}, false);
 
@@ -76,10 +76,10 @@ AdVideoCard* AdVideoCard::Create(LocalAdNetwork* network) {
     }
 
     auto* bar =
-        UIStyle::ShapeImage(st, "Bar", Shape::RoundedRect(18), {1, 1, 1, 0.55f}, {0, -600}, {820, 36});
+        UIStyle::ShapeImage(st, "Bar", Shape::RoundedRect(18), {1, 1, 1, 0.55f}, {0, -600}, {780, 36});
     bar->SetRaycastTarget(false);
     auto* progress = UIStyle::ShapeImage(bar->rectTransform(), "Progress", Shape::RoundedRect(18), p.green,
-                                         {0, 0}, {820, 36});
+                                         {0, 0}, {780, 36});
     progress->SetType(engine::Image::Type::Filled);
     progress->SetFillMethod(engine::Image::FillMethod::Horizontal);
     progress->SetFillAmount(0);
