@@ -124,6 +124,63 @@ TEST_F(ServicesRunTest, RewardedVideoOutcomesInEachAdMode) {
     EXPECT_NE(wrong.out.find("--ads"), std::string::npos) << wrong.out;
 }
 
+// The player finishes a level and asks for the tripled coins: what the ad network answers
+// reaches the panel and the four services, in the network's order.
+TEST_F(ServicesRunTest, TheLevelEndVideoInEachAdMode) {
+    const std::string toTheButton = R"({"wait_log": "STARTING LEVEL INDEX", "timeout": 30}
+{"wait_seconds": 1.5}
+{"key": "f1"}
+{"wait_panel": "Panel-LevelCompleted", "timeout": 10}
+{"wait_seconds": 2}
+{"click": "Panels/Panel-LevelCompleted/SafeArea/LidChoice/Card/Body/buttonDone"}
+{"wait_seconds": 5}
+{"click": "Panels/Panel-LevelCompleted/SafeArea/Result/Card/Body/buttonDouble"}
+)";
+    struct Case {
+        std::string mode, rest;
+        std::vector<std::string> log;  // in this order
+        std::vector<std::string> events;
+    };
+    const std::string placement = "{\"type\":\"GAME_DOUBLE_COINS\"}";
+    const std::vector<Case> cases = {
+        {"fill",
+         R"({"wait_log": "RVAdRewardedEvent", "timeout": 20}
+{"click": "AdVideo/SafeArea/buttonClose"}
+{"wait_log": "OnRVAdClosedEvent", "timeout": 5}
+)",
+         {"OnRVAdEnded", "RVAdRewardedEvent", "OnContinue", "OnRVAdClosedEvent"},
+         {"rv_ended " + placement, "rv_rewarded " + placement, "rv_closed " + placement}},
+        {"nofill",
+         R"({"wait_log": "Reawrd video not available", "timeout": 5}
+)",
+         {"Reawrd video not available"},
+         {}},
+        {"fail",
+         R"({"wait_log": "Error: ", "timeout": 5}
+)",
+         {"Error: The video could not be played, Error Code: 520, Code: 520"},
+         {"rv_show_failed {\"reason\":\"The video could not be played\"}"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Data());
+        std::ofstream(dir / "end.jsonl")
+            << toTheButton << c.rest << "{\"wait_seconds\": 1}\n{\"quit\": true}\n";
+        const auto run =
+            Shell(Game("--scene 1 --ads " + c.mode + " --script " + (dir / "end.jsonl").string()));
+        ASSERT_EQ(run.code, 0) << c.mode << "\n" << run.out;
+        std::size_t at = 0;
+        for (const auto& line : c.log) {
+            const auto found = run.out.find(line, at);
+            ASSERT_NE(found, std::string::npos) << c.mode << ": " << line << " missing or out of order\n"
+                                                << run.out;
+            at = found + line.size();
+        }
+        EXPECT_EQ(Count(run.out, "RVAdRewardedEvent"), c.mode == "fill" ? 1u : 0u) << c.mode;
+        for (const std::string service : {"social", "attribution", "engine-analytics", "app-analytics"})
+            EXPECT_EQ(Named(service, "rv_"), c.events) << c.mode << " " << service;
+    }
+}
+
 TEST_F(ServicesRunTest, ACrashLeavesOneReportThatTheNextStartSends) {
     const auto crash = Shell(Game("--crash-test") + "; echo \"exit status $?\"");
     EXPECT_NE(crash.out.find("exit status 139"), std::string::npos) << crash.out;  // 128 + SIGSEGV

@@ -22,8 +22,9 @@ using engine::Color;
 using engine::Shape;
 using engine::ShapeKind;
 
-// Just under the scene loader's curtain, above every panel.
-constexpr int kSortingOrder = 31000;
+// Above everything, the scene loader's curtain included: a real ad is a screen of its own, and
+// a reward may start a scene load while the video is still up.
+constexpr int kSortingOrder = 32500;
 
 }  // namespace
 

@@ -18,7 +18,7 @@ class LocalAdNetwork;
 /// stop it, and survives scene loads.
 class AdVideoCard : public engine::Component {
 public:
-    /// Builds the card over everything but the scene loader, playing for `network`.
+    /// Builds the card over everything, playing for `network`.
     static AdVideoCard* Create(LocalAdNetwork* network);
 
     engine::Ref<engine::Button> buttonClose;
