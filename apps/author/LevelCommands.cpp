@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "game/content/ContentLibrary.h"
+#include "game/modes/ChallengePuzzleLoader.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/ContentPaths.h"
 #include "game/levels/LevelBuilder.h"
@@ -112,10 +113,11 @@ void ValidateContent(const GlobalOptions& globals) {
     if (!game::ContentLoader::LoadLevels(openingPath, library.catalogue(), library.levelSet().candies,
                                          opening, error))
         throw CommandError(kBadContent, error);
-    int puzzles = 0;
-    if (!game::ContentLoader::CheckChallenges(game::ContentPaths::ChallengesDir(globals.contentDir), puzzles,
-                                              error))
+    std::vector<game::ChallengePuzzle> challenges;
+    if (!game::ChallengePuzzleLoader::LoadDir(game::ContentPaths::ChallengesDir(globals.contentDir),
+                                              library.catalogue(), challenges, error))
         throw CommandError(kBadContent, error);
+    const std::size_t puzzles = challenges.size();
     const auto& c = library.catalogue();
     std::cout << "Content OK in " << globals.contentDir << ": " << c.jars.size() << " jars, " << c.lids.size()
               << " lids, " << c.candies.size() << " candy kinds, " << c.podiums.size() << " podiums, "

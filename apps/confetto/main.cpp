@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
     cli.add_option("--msaa", app.msaa, "Multisampling of the 3D view: 0, 2 or 4 (default: 4 on a GPU, 0 on a software renderer)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
+    cli.add_option("--challenge", boot.challenge, "Challenge level to play in scene 3 (from 0)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--safe-area", safeArea,
                    "Simulate a notch: unsafe pixels at the left,bottom,right,top edges (for example 0,60,0,120)");
     cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");

@@ -16,6 +16,7 @@ std::array<std::string, 32>& Table() {
         n[5] = "UI";
         n[8] = "Camera1Only";
         n[9] = "Button3D";
+        n[10] = "Pin";
         return n;
     }();
     return names;

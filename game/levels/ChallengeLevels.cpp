@@ -4,6 +4,7 @@
 
 #include "engine/core/PlayerPrefs.h"
 #include "game/levels/Levels.h"
+#include "game/modes/ChallengeLibrary.h"
 
 namespace game {
 
@@ -62,6 +63,11 @@ const engine::Template* ChallengeLevels::AdvanceLevel() {
     // No puzzles authored yet: there is no level to hand out.
     if (levels.levels.empty()) return nullptr;
     return levels.levels[static_cast<std::size_t>(next)];
+}
+
+void ChallengeLevels::Awake() {
+    SingletonComponent<ChallengeLevels>::Awake();
+    if (levels.levels.empty()) levels.levels = ChallengeLibrary::Get().templates();
 }
 
 void ChallengeLevels::ContextMenu_SetIndexes() {

@@ -39,6 +39,9 @@ public:
     const engine::Template* AdvanceLevel();
     /// Authoring: sets LevelIndex to `_SetLevelIndex`.
     void ContextMenu_SetIndexes();
+
+    /// Takes the loaded puzzles when the scene data gave no list.
+    void Awake() override;
 };
 
 }  // namespace game

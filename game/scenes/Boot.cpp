@@ -7,6 +7,8 @@
 #include "game/content/ContentPaths.h"
 #include "game/content/ItemIcons.h"
 #include "game/core/Settings.h"
+#include "game/levels/ChallengeLevels.h"
+#include "game/modes/ChallengeLibrary.h"
 #include "game/scenes/Scenes.h"
 #include "game/services/SoundLibrary.h"
 #include "game/tools/ReferencePictures.h"
@@ -18,6 +20,11 @@ bool BootGame(const BootOptions& options, std::string* error) {
     std::string why;
     const std::string dir = options.contentDir.empty() ? ContentPaths::DefaultContentDir() : options.contentDir;
     if (!ContentLibrary::Get().Load(dir, why)) {
+        if (error) *error = why;
+        return false;
+    }
+    if (!ChallengeLibrary::Get().Load(ContentPaths::ChallengesDir(dir), ContentLibrary::Get().catalogue(),
+                                      ContentLibrary::Get().levelSet(), why)) {
         if (error) *error = why;
         return false;
     }
@@ -42,6 +49,14 @@ bool BootGame(const BootOptions& options, std::string* error) {
             return false;
         }
         index = *byName;
+    }
+    if (options.challenge >= 0) {
+        const int count = static_cast<int>(ChallengeLibrary::Get().puzzles().size());
+        if (options.challenge >= count) {
+            if (error) *error = "no challenge " + std::to_string(options.challenge) + ": there are " + std::to_string(count);
+            return false;
+        }
+        ChallengeLevels::SetLevelIndex(options.challenge);
     }
     if (!engine::SceneManager::LoadSceneNow(index)) {
         if (error) *error = "unknown scene " + s;

@@ -10,6 +10,8 @@ struct BootOptions {
     std::string contentDir;
     /// Folder of the baked level pictures; empty for the build's generated ones.
     std::string referencesDir;
+    /// Challenge level to play (stored as the current one); -1 keeps the stored one.
+    int challenge = -1;
 };
 
 /// Registers templates and scenes, loads the content and the start scene. False with a
