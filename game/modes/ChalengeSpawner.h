@@ -1,7 +1,6 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
-
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"

@@ -1,4 +1,6 @@
 #pragma once
+#include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +24,8 @@ public:
     std::vector<Level::LevelEntity> entities;
     /// Puzzle title, for the interface and the log.
     std::string title;
+    /// What the player must see, in the level's local x-y plane: min x, min y, max x, max y.
+    glm::vec4 bounds{-4, 0, 4, 14};
 };
 
 }  // namespace game

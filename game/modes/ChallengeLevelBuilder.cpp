@@ -56,12 +56,13 @@ engine::MeshRenderer* Paint(engine::GameObject* go, std::shared_ptr<engine::Mesh
 }
 
 std::string Key(const char* what, glm::vec3 size) {
-    return std::string("Challenge/") + what + "/" + std::to_string(size.x) + "/" + std::to_string(size.y) + "/" +
-           std::to_string(size.z);
+    return std::string("Challenge/") + what + "/" + std::to_string(size.x) + "/" + std::to_string(size.y) +
+           "/" + std::to_string(size.z);
 }
 
 std::shared_ptr<engine::Mesh> RoundedBoxMesh(const char* what, glm::vec3 size, float radius) {
-    return ModelLibrary::Get().Mesh(Key(what, size), [=] { return MeshBuilder::RoundedBox(size, radius, 4); });
+    return ModelLibrary::Get().Mesh(Key(what, size),
+                                    [=] { return MeshBuilder::RoundedBox(size, radius, 4); });
 }
 
 void AddWall(engine::Transform* parent, int index, const ChallengePuzzle::Wall& w) {
@@ -76,7 +77,8 @@ void AddWall(engine::Transform* parent, int index, const ChallengePuzzle::Wall& 
           kWallColor, kWallEdge);
 }
 
-void AddPin(engine::Transform* parent, int index, const ChallengePuzzle::Pin& p, std::vector<engine::Ref<ChallengePin>>& out) {
+void AddPin(engine::Transform* parent, int index, const ChallengePuzzle::Pin& p,
+            std::vector<engine::Ref<ChallengePin>>& out) {
     auto* mount = engine::GameObject::Create("Pin" + std::to_string(index), parent);
     mount->transform()->SetLocalPosition({p.position.x, p.position.y, 0});
     mount->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, p.angle));
@@ -94,8 +96,9 @@ void AddPin(engine::Transform* parent, int index, const ChallengePuzzle::Pin& p,
     auto* rod = engine::GameObject::Create("Rod", bar->transform());
     rod->transform()->SetLocalRotation(engine::Quaternion::Euler(0, 0, 90));
     Paint(rod,
-          ModelLibrary::Get().Mesh("Challenge/Rod/" + std::to_string(p.length),
-                                   [&] { return MeshBuilder::RoundedCylinder(kBarThickness * 0.6f, p.length, 0.05f, 24, 3); }),
+          ModelLibrary::Get().Mesh(
+              "Challenge/Rod/" + std::to_string(p.length),
+              [&] { return MeshBuilder::RoundedCylinder(kBarThickness * 0.6f, p.length, 0.05f, 24, 3); }),
           ModelLibrary::Get().Plastic(), kBarColor, kBarColor);
 
     // The handle the player grabs, past the bar's +x end; it touches nothing but rays.
@@ -106,8 +109,9 @@ void AddPin(engine::Transform* parent, int index, const ChallengePuzzle::Pin& p,
     auto* knob = engine::GameObject::Create("Knob", handle->transform());
     knob->transform()->SetLocalRotation(engine::Quaternion::Euler(90, 0, 0));
     Paint(knob,
-          ModelLibrary::Get().Mesh("Challenge/Knob",
-                                   [] { return MeshBuilder::RoundedCylinder(kHandleSize * 0.5f, 0.5f, 0.12f, 40, 4); }),
+          ModelLibrary::Get().Mesh(
+              "Challenge/Knob",
+              [] { return MeshBuilder::RoundedCylinder(kHandleSize * 0.5f, 0.5f, 0.12f, 40, 4); }),
           ModelLibrary::Get().Plastic(), kHandleColor, kHandleEdge);
 }
 
@@ -142,11 +146,15 @@ void AddJar(engine::Transform* parent, int index, const ChallengePuzzle::Jar& j,
     markerObject->transform()->SetLocalRotation(engine::Quaternion::Euler(-90, 0, 0));
     auto* marker = markerObject->AddComponent<ChallengeMarker>();
     auto& lib = ModelLibrary::Get();
-    marker->back = Paint(markerObject, lib.Mesh("Challenge/MarkerBack", [] { return MeshBuilder::RoundedCylinder(0.42f, 0.08f, 0.03f, 40, 3); }),
+    marker->back = Paint(markerObject,
+                         lib.Mesh("Challenge/MarkerBack",
+                                  [] { return MeshBuilder::RoundedCylinder(0.42f, 0.08f, 0.03f, 40, 3); }),
                          lib.Plastic(), engine::Color(1), engine::Color(1));
     auto* circle = engine::GameObject::Create("Circle", markerObject->transform());
     circle->transform()->SetLocalPosition({0, 0.05f, 0});
-    marker->circle = Paint(circle, lib.Mesh("Challenge/MarkerCircle", [] { return MeshBuilder::RoundedCylinder(0.32f, 0.06f, 0.025f, 40, 3); }),
+    marker->circle = Paint(circle,
+                           lib.Mesh("Challenge/MarkerCircle",
+                                    [] { return MeshBuilder::RoundedCylinder(0.32f, 0.06f, 0.025f, 40, 3); }),
                            lib.Plastic(), engine::Color(1), engine::Color(1));
     markerObject->SetActive(false);  // markers start hidden
 
@@ -198,14 +206,18 @@ glm::vec4 ChallengeLevelBuilder::Bounds(const ChallengePuzzle& p) {
     return {lo.x, lo.y, hi.x, hi.y};
 }
 
-std::unique_ptr<engine::Template> ChallengeLevelBuilder::Make(const ChallengePuzzle& puzzle, const LevelSet& set) {
+std::unique_ptr<engine::Template> ChallengeLevelBuilder::Make(const ChallengePuzzle& puzzle,
+                                                              const LevelSet& set) {
     return std::make_unique<engine::Template>(
         "ChallengeLevel-" + puzzle.title, [puzzle, &set](engine::GameObject& root) {
             auto* level = root.AddComponent<ChallengeLevel>();
             level->title = puzzle.title;
+            level->bounds = Bounds(puzzle);
             for (const auto& e : puzzle.entities) {
                 Level::LevelEntity entity;
-                entity.candy = e.candy < static_cast<int>(set.candies.size()) ? set.candies[static_cast<std::size_t>(e.candy)] : nullptr;
+                entity.candy = e.candy < static_cast<int>(set.candies.size())
+                                   ? set.candies[static_cast<std::size_t>(e.candy)]
+                                   : nullptr;
                 entity.count = e.count;
                 entity.extraInt = e.jar;
                 level->entities.push_back(entity);

@@ -10,7 +10,9 @@ namespace game {
 ChallengeLibrary::ChallengeLibrary() = default;
 ChallengeLibrary::~ChallengeLibrary() = default;
 
-ChallengeLibrary& ChallengeLibrary::Get() { return engine::Engine::Current().Get<ChallengeLibrary>(); }
+ChallengeLibrary& ChallengeLibrary::Get() {
+    return engine::Engine::Current().Get<ChallengeLibrary>();
+}
 
 bool ChallengeLibrary::Load(const std::string& dir, const Catalogue& catalogue, const LevelSet& set,
                             std::string& error) {

@@ -63,7 +63,8 @@ struct Reader {
     }
     float Coordinate(const json& j, const std::string& field) const {
         const float v = Number(j, field);
-        if (std::fabs(v) > kMaxCoordinate) Fail(field, fmt::format("{} lies off the board (|v| <= {})", v, kMaxCoordinate));
+        if (std::fabs(v) > kMaxCoordinate)
+            Fail(field, fmt::format("{} lies off the board (|v| <= {})", v, kMaxCoordinate));
         return v;
     }
     float Positive(const json& j, const std::string& field) const {
@@ -77,7 +78,8 @@ struct Reader {
         return v;
     }
     int Index(const json& j, const std::string& field, std::size_t count, const char* what) const {
-        if (!j.is_number_integer()) Fail(field, "expects an integer but holds " + engine::json_detail::Describe(j));
+        if (!j.is_number_integer())
+            Fail(field, "expects an integer but holds " + engine::json_detail::Describe(j));
         const auto v = j.get<long long>();
         if (v < 0 || static_cast<std::size_t>(v) >= count)
             Fail(field, fmt::format("index {} is out of range: there are {} {}", v, count, what));
@@ -120,8 +122,9 @@ std::vector<ChallengePuzzle::Drag> ReadPlay(const Reader& r, const json& list, c
 void CheckCounts(const Reader& r, const ChallengePuzzle& p, const Catalogue& catalogue) {
     const float multiplier = 1.0f / (4.0f * kCandiesScale);
     auto capacity = [&](int jar) {
-        return static_cast<float>(catalogue.jars[static_cast<std::size_t>(p.jars[static_cast<std::size_t>(jar)].model)]
-                                      .candiesTotal);
+        return static_cast<float>(
+            catalogue.jars[static_cast<std::size_t>(p.jars[static_cast<std::size_t>(jar)].model)]
+                .candiesTotal);
     };
     std::vector<int> spawned(p.jars.size(), 0);
     for (const auto& s : p.spawners) {
@@ -139,10 +142,12 @@ void CheckCounts(const Reader& r, const ChallengePuzzle& p, const Catalogue& cat
         target += t;
         if (p.isSorting() && spawned[k] < t)
             r.Fail(fmt::format("jars[{}]", k),
-                   fmt::format("{} candies are made for it but it needs {}: raise the shares or ratios", spawned[k], t));
+                   fmt::format("{} candies are made for it but it needs {}: raise the shares or ratios",
+                               spawned[k], t));
     }
     if (all < target)
-        r.Fail("entities", fmt::format("{} candies are made but the jars need {}: raise the shares or ratios", all, target));
+        r.Fail("entities", fmt::format("{} candies are made but the jars need {}: raise the shares or ratios",
+                                       all, target));
     if (!p.isSorting())
         for (std::size_t i = 1; i < p.entities.size(); ++i)
             if (p.entities[i].candy == p.entities[i - 1].candy)
@@ -188,7 +193,8 @@ ChallengePuzzle Read(const Reader& r, const json& root, const Catalogue& catalog
         for (const auto& e : p.entities)
             if (e.jar == static_cast<int>(k)) share += e.count;
         if (share <= 0) r.Fail(fmt::format("jars[{}]", k), "no entity is bound for this jar");
-        if (share > 1.01f) r.Fail("entities", fmt::format("the shares bound for jar {} add up to {}, above 1", k, share));
+        if (share > 1.01f)
+            r.Fail("entities", fmt::format("the shares bound for jar {} add up to {}, above 1", k, share));
     }
 
     const json& spawners = r.Array(r.Member(root, "spawners", ""), "spawners");
@@ -222,7 +228,8 @@ ChallengePuzzle Read(const Reader& r, const json& root, const Catalogue& catalog
             w.from = r.Point(r.Member(o, "from", f), f + ".from");
             w.to = r.Point(r.Member(o, "to", f), f + ".to");
             if (glm::length(w.to - w.from) < 0.01f) r.Fail(f + ".to", "is the same point as 'from'");
-            if (const json* t = Reader::Optional(o, "thickness")) w.thickness = r.Positive(*t, f + ".thickness");
+            if (const json* t = Reader::Optional(o, "thickness"))
+                w.thickness = r.Positive(*t, f + ".thickness");
             p.walls.push_back(w);
         }
     }
@@ -256,8 +263,8 @@ ChallengePuzzle Read(const Reader& r, const json& root, const Catalogue& catalog
 
 }  // namespace
 
-bool ChallengePuzzleLoader::Parse(std::string_view text, const std::string& fileName, const Catalogue& catalogue,
-                                  ChallengePuzzle& out, std::string& error) {
+bool ChallengePuzzleLoader::Parse(std::string_view text, const std::string& fileName,
+                                  const Catalogue& catalogue, ChallengePuzzle& out, std::string& error) {
     Reader r{fileName};
     try {
         std::string why;
@@ -277,8 +284,8 @@ bool ChallengePuzzleLoader::Parse(std::string_view text, const std::string& file
     return false;
 }
 
-bool ChallengePuzzleLoader::LoadFile(const std::string& path, const Catalogue& catalogue, ChallengePuzzle& out,
-                                     std::string& error) {
+bool ChallengePuzzleLoader::LoadFile(const std::string& path, const Catalogue& catalogue,
+                                     ChallengePuzzle& out, std::string& error) {
     auto text = engine::Files::ReadText(path);
     if (!text) {
         error = path + ": cannot read the file";

@@ -38,7 +38,9 @@ struct ChallengeFlags {
 };
 }  // namespace
 
-bool GameChallengeLevel::LastSceneIsGame() { return engine::Engine::Current().Get<ChallengeFlags>().lastSceneIsGame; }
+bool GameChallengeLevel::LastSceneIsGame() {
+    return engine::Engine::Current().Get<ChallengeFlags>().lastSceneIsGame;
+}
 
 void GameChallengeLevel::SetLastSceneIsGame(bool value) {
     engine::Engine::Current().Get<ChallengeFlags>().lastSceneIsGame = value;
@@ -70,7 +72,9 @@ void GameChallengeLevel::Start() {
 }
 
 // Unsubscribing when disabled is the safe choice: a listener must not outlive its scene.
-void GameChallengeLevel::OnDisable() { Unsubscribe(); }
+void GameChallengeLevel::OnDisable() {
+    Unsubscribe();
+}
 
 void GameChallengeLevel::OnDestroy() {
     Unsubscribe();
@@ -122,9 +126,10 @@ void GameChallengeLevel::StartLevel(int index) {
     for (std::size_t k = 0; k < level->jars.size(); ++k) {
         ChallengeJar* jar = level->jars[k].get();
         JarDefinition* def = nullptr;
-        if (jar && set && jar->jarModelIndex >= 0 && jar->jarModelIndex < static_cast<int>(set->jars.size())) {
-            engine::GameObject* model = engine::Instantiate(*set->jars[static_cast<std::size_t>(jar->jarModelIndex)],
-                                                            jar->transform());
+        if (jar && set && jar->jarModelIndex >= 0 &&
+            jar->jarModelIndex < static_cast<int>(set->jars.size())) {
+            engine::GameObject* model = engine::Instantiate(
+                *set->jars[static_cast<std::size_t>(jar->jarModelIndex)], jar->transform());
             model->transform()->SetLocalPosition({0, 0, 0});
             model->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
             model->transform()->SetLocalScale({1, 1, 1});
@@ -165,8 +170,9 @@ void GameChallengeLevel::StartLevel(int index) {
         float total = 0;
         for (const auto& e : level->entities) {
             if (e.candy != candy) continue;
-            const JarDefinition* def =
-                e.extraInt >= 0 && e.extraInt < static_cast<int>(jarDefs.size()) ? jarDefs[e.extraInt] : nullptr;
+            const JarDefinition* def = e.extraInt >= 0 && e.extraInt < static_cast<int>(jarDefs.size())
+                                           ? jarDefs[e.extraInt]
+                                           : nullptr;
             total += e.count * static_cast<float>(def ? def->candiesTotal : JarDefinition{}.candiesTotal);
         }
         const int n = engine::Mathf::RoundToInt(total * _candiesMultiplier * s->ratio);
@@ -199,7 +205,8 @@ glm::vec2 GameChallengeLevel::Pointer() {
 
 bool GameChallengeLevel::PointerOnPinPlane(glm::vec3& out) const {
     engine::Camera* camera = engine::Camera::main();
-    if (!camera || !_currentlevel || _currentlevel->pins.empty() || !_currentlevel->pins.front()) return false;
+    if (!camera || !_currentlevel || _currentlevel->pins.empty() || !_currentlevel->pins.front())
+        return false;
     const float depth =
         std::fabs(_currentlevel->pins.front()->transform()->position().z - camera->transform()->position().z);
     const glm::vec2 p = Pointer();
@@ -212,7 +219,8 @@ void GameChallengeLevel::OnBeginDrag() {
     if (!camera || !_currentlevel || _currentlevel->pins.empty()) return;
     const glm::vec2 p = Pointer();
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y, 0}), hit, 1000.0f, pinLayerMask)) return;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay({p.x, p.y, 0}), hit, 1000.0f, pinLayerMask))
+        return;
     engine::Transform* parent = hit.collider ? hit.collider->transform()->parent() : nullptr;
     if (!parent) return;
     engine::Log::Info("BEGIN DRAG: " + parent->gameObject()->name());
@@ -326,14 +334,17 @@ void GameChallengeLevel::FailLevel() {
     StartCoroutine(FailLevelSuccessCo());
 }
 
-engine::Routine GameChallengeLevel::WaitAndPlayOutroSound(float t) { co_await engine::WaitForSeconds(t); }
+engine::Routine GameChallengeLevel::WaitAndPlayOutroSound(float t) {
+    co_await engine::WaitForSeconds(t);
+}
 
 engine::Routine GameChallengeLevel::CompleteLevelSuccessCo(float score) {
     co_await WaitAndPlayOutroSound(1.0f);
     GameEvents::Instance()->onChallengeLevelCompleted.Invoke(_currentlevelIndex);
     if (PanelManager* panels = PanelManager::Instance()) {
         if (engine::GameObject* panel = panels->findPanel("Panel-LevelCompleted"))
-            if (auto* completed = panel->GetComponent<PaneChallengeLevelCompleted>()) completed->SetScore(score);
+            if (auto* completed = panel->GetComponent<PaneChallengeLevelCompleted>())
+                completed->SetScore(score);
         panels->showPanel("Panel-LevelCompleted");
     }
 }
@@ -344,9 +355,17 @@ engine::Routine GameChallengeLevel::FailLevelSuccessCo() {
     if (PanelManager* panels = PanelManager::Instance()) panels->showPanel("Panel-LevelFailed");
 }
 
-void GameChallengeLevel::MoveToMainMenu() { SceneManager::Instance()->LoadScene(MENU_LEVEL_INDEX); }
-void GameChallengeLevel::MoveToNextLevel() { SceneManager::Instance()->LoadScene(GAME_LEVEL_INDEX); }
-void GameChallengeLevel::ReloadThisLevel() { SceneManager::Instance()->LoadScene(GAME_CHALLENGE_LEVEL_INDEX); }
-void GameChallengeLevel::GoBack() { SceneManager::Instance()->LoadScene(GAME_CHALLENGE_SELECT_INDEX); }
+void GameChallengeLevel::MoveToMainMenu() {
+    SceneManager::Instance()->LoadScene(MENU_LEVEL_INDEX);
+}
+void GameChallengeLevel::MoveToNextLevel() {
+    SceneManager::Instance()->LoadScene(GAME_LEVEL_INDEX);
+}
+void GameChallengeLevel::ReloadThisLevel() {
+    SceneManager::Instance()->LoadScene(GAME_CHALLENGE_LEVEL_INDEX);
+}
+void GameChallengeLevel::GoBack() {
+    SceneManager::Instance()->LoadScene(GAME_CHALLENGE_SELECT_INDEX);
+}
 
 }  // namespace game

@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"

@@ -5,13 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/levels/ChallengeLevels.h"
 #include "game/modes/GameChallengeLevel.h"
 #include "game/modes/ModesWallet.h"
-#include "game/modes/RewardedVideo.h"
+#include "game/services/AdManager.h"
 #include "game/services/Bgm.h"
 #include "game/services/Sfx.h"
 #include "game/ui/UISwitcher.h"
@@ -39,7 +40,9 @@ int PaneChallengeLevelCompleted::GetBaseReward() {
     return _BaseReward;
 }
 
-int PaneChallengeLevelCompleted::GetDoubleReward() { return GetBaseReward() * ModesWallet::ChallengeRewardMultiplier(); }
+int PaneChallengeLevelCompleted::GetDoubleReward() {
+    return GetBaseReward() * ModesWallet::ChallengeRewardMultiplier();
+}
 
 void PaneChallengeLevelCompleted::OnEnable() {
     if (switcher) switcher->SetView(0, true);
@@ -53,7 +56,8 @@ void PaneChallengeLevelCompleted::OnEnable() {
     if (textYouGot) textYouGot->SetText(fmt::format("+{0}", _diamondsToGive));
     if (textTriple)
         textTriple->SetText(fmt::format(
-            "+{0}", engine::Mathf::RoundToInt(factor * (_lastScore * static_cast<float>(GetDoubleReward())))));
+            "+{0}",
+            engine::Mathf::RoundToInt(factor * (_lastScore * static_cast<float>(GetDoubleReward())))));
 }
 
 void PaneChallengeLevelCompleted::OnDouble() {
@@ -64,15 +68,20 @@ void PaneChallengeLevelCompleted::OnDouble() {
 void PaneChallengeLevelCompleted::RewardedVideo_Click() {
     if (buttonContinue) buttonContinue->SetInteractable(false);
     if (buttonMenu) buttonMenu->SetInteractable(false);
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        RewardedVideo_Failed();
+        return;
+    }
     engine::Ref<PaneChallengeLevelCompleted> self(this);
-    RewardedVideo::Show(
+    ads->ShowRewardedAd(
         [self] {
             if (self) self->RewardedVideo_Success();
         },
         [self] {
             if (self) self->RewardedVideo_Failed();
         },
-        "CHALLENGE_DOUBLE_COINS");
+        AdManager::RV_CHALLENGE_DOUBLE_COINS);
 }
 
 void PaneChallengeLevelCompleted::RewardedVideo_Success() {

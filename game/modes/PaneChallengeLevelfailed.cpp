@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "game/modes/GameChallengeLevel.h"
-#include "game/modes/RewardedVideo.h"
+#include "game/services/AdManager.h"
 #include "game/services/Bgm.h"
 #include "game/services/Sfx.h"
 #include "game/ui/UISwitcher.h"
@@ -31,18 +31,25 @@ void PaneChallengeLevelfailed::OnBack() {
     if (GameChallengeLevel* game = GameChallengeLevel::Instance()) game->GoBack();
 }
 
-void PaneChallengeLevelfailed::OnReload() { REWARDED_VIDEO_SHOW(); }
+void PaneChallengeLevelfailed::OnReload() {
+    REWARDED_VIDEO_SHOW();
+}
 
 void PaneChallengeLevelfailed::REWARDED_VIDEO_SHOW() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        ON_REWARDER_FAILED();
+        return;
+    }
     engine::Ref<PaneChallengeLevelfailed> self(this);
-    RewardedVideo::Show(
+    ads->ShowRewardedAd(
         [self] {
             if (self) self->ON_REWARDER_SUCCESS();
         },
         [self] {
             if (self) self->ON_REWARDER_FAILED();
         },
-        "CHALLENGE_REPLAY");
+        AdManager::RV_CHALLENGE_REPLAY);
 }
 
 void PaneChallengeLevelfailed::ON_REWARDER_SUCCESS() {

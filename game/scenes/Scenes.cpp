@@ -30,8 +30,6 @@ void AddSceneBasics(engine::Scene& /*scene*/, bool withStarter) {
 }
 
 void BuildMainMenuScene(engine::Scene& scene) { AddSceneBasics(scene); }
-void BuildBonusScene(engine::Scene& scene) { AddSceneBasics(scene); }
-void BuildChallengeScene(engine::Scene& scene) { AddSceneBasics(scene); }
 void BuildChallengeSelectScene(engine::Scene& scene) { AddSceneBasics(scene); }
 
 void RegisterScenes() {

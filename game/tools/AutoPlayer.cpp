@@ -92,6 +92,7 @@ void AutoPlayer::Awake() {
     hub->onLevelStarted.AddListener(this, &AutoPlayer::OnLevelStarted);
     hub->onLevelCompleted.AddListener(this, &AutoPlayer::OnLevelCompleted);
     hub->onCandiesChanged.AddListener(this, &AutoPlayer::OnCandiesChanged);
+    modes_.Subscribe();
 }
 
 void AutoPlayer::OnDestroy() {
@@ -101,9 +102,11 @@ void AutoPlayer::OnDestroy() {
     hub->onLevelStarted.RemoveListener(this, &AutoPlayer::OnLevelStarted);
     hub->onLevelCompleted.RemoveListener(this, &AutoPlayer::OnLevelCompleted);
     hub->onCandiesChanged.RemoveListener(this, &AutoPlayer::OnCandiesChanged);
+    modes_.Unsubscribe();
 }
 
 void AutoPlayer::BeginFrame() {
+    modes_.BeginFrame();
     const auto now = std::chrono::steady_clock::now();
     if (lastFrame_.time_since_epoch().count() != 0)
         frameMs_.push_back(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
@@ -138,7 +141,8 @@ void AutoPlayer::OnLevelCompleted(int /*levelIndex*/) {
     nlohmann::json landed = nlohmann::json::object();
     if (game)
         for (const auto& [kind, count] : game->candiesByType()) landed[std::to_string(kind)] = count;
-    levels_.push_back({{"index", levelIndex_},
+    levels_.push_back({{"mode", "normal"},
+                       {"index", levelIndex_},
                        {"absolute_index", absoluteIndex_},
                        {"landed", landed},
                        {"match", lastMatch_},
@@ -157,6 +161,7 @@ void AutoPlayer::Hold(const std::vector<int>& buttons, bool down) {
 }
 
 void AutoPlayer::Update() {
+    if (state_ == State::Done || (state_ != State::Quit && modes_.Update())) return;
     Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
     switch (state_) {
         case State::WaitLevel:
@@ -207,6 +212,9 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::FinishLevel() { state_ = levelsPlayed() < levelsToPlay ? State::WaitLevel : State::Quit; }
+
+// The modes' bot ends a run here: the report goes out a frame later, like a level end's.
+void AutoPlayer::Finish() { state_ = State::Quit; }
 
 nlohmann::json AutoPlayer::Report() const {
     const CoinsManager* wallet = CoinsManager::HasInstance() ? CoinsManager::Instance() : nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "game/tools/LevelEndBot.h"
+#include "game/tools/ModesAutoPlay.h"
 
 namespace engine {
 class Template;
@@ -42,6 +43,11 @@ public:
     nlohmann::json Report() const;
     bool WriteReport() const;
     int levelsPlayed() const { return static_cast<int>(levels_.size()); }
+    /// Adds a played level to the report.
+    void Record(nlohmann::json level) { levels_.push_back(std::move(level)); }
+    bool MoreToPlay() const { return levelsPlayed() < levelsToPlay; }
+    /// Writes the report and ends the run.
+    void Finish();
 
     ~AutoPlayer() override;
     void Awake() override;
@@ -74,6 +80,7 @@ private:
     std::vector<nlohmann::json> levels_;
     std::vector<double> frameMs_;
     std::chrono::steady_clock::time_point lastFrame_{};
+    ModesAutoPlay modes_{*this};
 };
 
 }  // namespace game

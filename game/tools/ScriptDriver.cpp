@@ -1,15 +1,17 @@
 #include "game/tools/ScriptDriver.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -56,9 +58,9 @@ engine::GameObject* FindByPath(const std::string& path) {
     return nullptr;
 }
 
-const std::vector<std::string> kCommands{"wait_frames", "wait_seconds", "key_down", "key_up",  "key",
-                                         "mouse_down",  "mouse_up",     "touch",    "click",   "wait_event",
-                                         "wait_panel",  "wait_log",     "screenshot", "quit"};
+const std::vector<std::string> kCommands{"wait_frames", "wait_seconds", "key_down",   "key_up", "key",
+                                         "mouse_down",  "mouse_up",     "touch",      "click",  "wait_event",
+                                         "wait_panel",  "wait_log",     "screenshot", "quit",   "drag"};
 
 std::string CommandOf(const nlohmann::json& step) {
     for (auto it = step.begin(); it != step.end(); ++it)
@@ -197,6 +199,7 @@ bool ScriptDriver::Run(const Step& step) {
         pendingMouseUp_ = true;
         return true;
     }
+    if (name == "drag") return RunDrag(step, arg);
     if (name == "wait_event") {
         if (!arg.is_string()) return Fail(step, "wait_event needs a channel name"), false;
         if (raised_.count(arg.get<std::string>())) return true;
@@ -229,6 +232,47 @@ bool ScriptDriver::Run(const Step& step) {
     }
     Fail(step, "unknown command " + name);
     return false;
+}
+
+// A press at `from`, a straight move to `to` over `seconds` of game time, a release one frame
+// later. `from` may name an object: its centre on screen.
+bool ScriptDriver::RunDrag(const Step& step, const nlohmann::json& arg) {
+    if (!dragging_) {
+        const char* usage = "drag needs {\"from\": [x, y] or an object path, \"to\": [x, y], \"seconds\": s}";
+        if (!arg.is_object() || !arg.contains("from") || !arg.contains("to") ||
+            !ReadPoint(arg["to"], dragTo_))
+            return Fail(step, usage), false;
+        dragSeconds_ =
+            arg.contains("seconds") && arg["seconds"].is_number() ? arg["seconds"].get<float>() : 0.5f;
+        if (!(dragSeconds_ >= 0) || dragSeconds_ > 600) return Fail(step, usage), false;
+        const auto& from = arg["from"];
+        if (from.is_string()) {
+            engine::GameObject* go = FindByPath(from.get<std::string>());
+            if (!go) return Fail(step, "no object " + from.get<std::string>()), false;
+            if (auto* rect = dynamic_cast<engine::RectTransform*>(go->transform())) {
+                const auto corners = rect->GetWorldCorners();
+                dragFrom_ = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+            } else if (engine::Camera* camera = engine::Camera::main()) {
+                dragFrom_ = glm::vec2(camera->WorldToScreenPoint(go->transform()->position()));
+            } else {
+                return Fail(step, "no camera to find " + from.get<std::string>() + " on screen"), false;
+            }
+        } else if (!ReadPoint(from, dragFrom_)) {
+            return Fail(step, usage), false;
+        }
+        dragging_ = true;
+        dragStart_ = engine::Time::time();
+        engine::Input::InjectMousePosition(dragFrom_);
+        engine::Input::InjectMouseButton(0, true);
+        return false;
+    }
+    const float k =
+        dragSeconds_ > 0 ? std::min(1.0f, (engine::Time::time() - dragStart_) / dragSeconds_) : 1.0f;
+    engine::Input::InjectMousePosition(dragFrom_ + (dragTo_ - dragFrom_) * k);
+    if (k < 1.0f) return false;
+    pendingMouseUp_ = true;
+    dragging_ = false;
+    return true;
 }
 
 engine::Routine ScriptDriver::CaptureCo(std::string path, int line) {

@@ -1,9 +1,9 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -37,6 +37,7 @@ private:
     /// Runs the current step; true when it is done and the next may start.
     bool Run(const Step& step);
     void Fail(const Step& step, const std::string& why);
+    bool RunDrag(const Step& step, const nlohmann::json& arg);
     engine::Routine CaptureCo(std::string path, int line);
 
     std::string path_;
@@ -50,6 +51,9 @@ private:
     std::map<std::string, int> raised_;
     std::string pendingKeyUp_;
     bool pendingMouseUp_ = false;
+    bool dragging_ = false;
+    glm::vec2 dragFrom_{0.0f}, dragTo_{0.0f};
+    float dragStart_ = 0, dragSeconds_ = 0;
     int exitCode_ = 0;
 };
 
