@@ -9,9 +9,9 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/economy/CoinsManager.h"
 #include "game/levels/ChallengeLevels.h"
 #include "game/modes/GameChallengeLevel.h"
-#include "game/modes/ModesWallet.h"
 #include "game/services/AdManager.h"
 #include "game/services/Bgm.h"
 #include "game/services/Sfx.h"
@@ -41,7 +41,8 @@ int PaneChallengeLevelCompleted::GetBaseReward() {
 }
 
 int PaneChallengeLevelCompleted::GetDoubleReward() {
-    return GetBaseReward() * ModesWallet::ChallengeRewardMultiplier();
+    return GetBaseReward() *
+           (CoinsManager::Instance() ? CoinsManager::Instance()->challengeRewardMultiplier : 2);
 }
 
 void PaneChallengeLevelCompleted::OnEnable() {
@@ -99,7 +100,7 @@ void PaneChallengeLevelCompleted::RewardedVideo_Failed() {
 
 void PaneChallengeLevelCompleted::Pay() {
     if (_diamondsToGive <= 0) return;
-    ModesWallet::AddDiamonds(_diamondsToGive);
+    if (CoinsManager* wallet = CoinsManager::Instance()) wallet->AddDiamonds(_diamondsToGive);
     _diamondsToGive = 0;
 }
 
@@ -130,7 +131,8 @@ void PaneChallengeLevelCompleted::MoveToMenu() {
 }
 
 void PaneChallengeLevelCompleted::OnDisable() {
-    if (_diamondsToGive > 0 && ModesWallet::Available()) ModesWallet::AddDiamonds(_diamondsToGive);
+    if (_diamondsToGive > 0 && CoinsManager::HasInstance())
+        CoinsManager::Instance()->AddDiamonds(_diamondsToGive);
     _diamondsToGive = 0;
 }
 

@@ -8,9 +8,9 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/economy/CoinsManager.h"
 #include "game/levels/Levels.h"
 #include "game/modes/GameBonusLevel.h"
-#include "game/modes/ModesWallet.h"
 #include "game/services/AdManager.h"
 #include "game/services/Bgm.h"
 #include "game/services/Sfx.h"
@@ -35,10 +35,13 @@ void PanelBonusLevelCompleted::Awake() {
 }
 
 int PanelBonusLevelCompleted::GetBaseReward() const {
-    return ModesWallet::GetBonusBaseLevelCompletedReward();
+    CoinsManager* wallet = CoinsManager::Instance();
+    return wallet ? wallet->GetBonusBaseLevelCompletedReward() : 0;
 }
+
 int PanelBonusLevelCompleted::GetDoubleReward() const {
-    return ModesWallet::GetBonusDoubleLevelCompletedReward();
+    CoinsManager* wallet = CoinsManager::Instance();
+    return wallet ? wallet->GetBonusDoubleLevelCompletedReward() : 0;
 }
 
 void PanelBonusLevelCompleted::OnEnable() {
@@ -96,7 +99,7 @@ void PanelBonusLevelCompleted::OnContinue() {
     if (_coinsToGive > 0) {
         // The payment and the bonus record commit together.
         engine::PlayerPrefs::Batch batch;
-        ModesWallet::AddCoins(_coinsToGive);
+        if (CoinsManager* wallet = CoinsManager::Instance()) wallet->AddCoins(_coinsToGive);
         _coinsToGive = 0;
         Levels::SetLastBonusLevelIndex(Levels::AbsoluteLevelIndex());
     }
@@ -111,7 +114,7 @@ void PanelBonusLevelCompleted::MoveToNextLevel() {
 
 void PanelBonusLevelCompleted::OnMenu() {
     if (_coinsToGive > 0) {
-        ModesWallet::AddCoins(_coinsToGive);
+        if (CoinsManager* wallet = CoinsManager::Instance()) wallet->AddCoins(_coinsToGive);
         _coinsToGive = 0;
     }
     MoveToMenu();
@@ -124,7 +127,7 @@ void PanelBonusLevelCompleted::MoveToMenu() {
 void PanelBonusLevelCompleted::OnDisable() {
     if (_coinsToGive > 0) {
         engine::PlayerPrefs::Batch batch;
-        if (ModesWallet::Available()) ModesWallet::AddCoins(_coinsToGive);
+        if (CoinsManager::HasInstance()) CoinsManager::Instance()->AddCoins(_coinsToGive);
         _coinsToGive = 0;
         Levels::SetLastBonusLevelIndex(Levels::AbsoluteLevelIndex());
     }

@@ -65,7 +65,9 @@ protected:
 TEST_F(StoreTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstStoresAllItsLevels) {
     const std::string data = Data();
     ASSERT_EQ(Shell(Author(data, "prefs set _absoluteLevelIndex 10 --type int")).code, 0);
-    auto first = std::async(std::launch::async, [&] { return Shell(Game(data, "--autoplay --levels 20")); });
+    const std::string report = (dir / "first.json").string();
+    auto first = std::async(std::launch::async,
+                            [&] { return Shell(Game(data, "--autoplay --levels 20 --report '" + report + "'")); });
     // The first game holds the folder once its lock file names it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::string holder;
@@ -81,7 +83,12 @@ TEST_F(StoreTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstStoresAllItsLeve
         << second.out;
     const auto firstRun = first.get();
     ASSERT_EQ(firstRun.code, 0) << firstRun.out;
-    EXPECT_EQ(IntOf(Dump(data), "_absoluteLevelIndex"), 30);
+    // Bonus levels count among the bot's levels but do not move the level number.
+    std::ifstream in(report);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int bonus = 0;
+    for (auto at = text.find("\"bonus\""); at != std::string::npos; at = text.find("\"bonus\"", at + 1)) ++bonus;
+    EXPECT_EQ(IntOf(Dump(data), "_absoluteLevelIndex"), 30 - bonus);
     // The tool works beside a game, and a game starts again once the first has gone.
     EXPECT_EQ(Shell(Game(data, "--frames 5")).code, 0);
 }
