@@ -1,9 +1,12 @@
 // The game: a window on the desktop, or headless for tests and tools.
 #include <cstdio>
+#include <limits>
+#include <utility>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
+#include "apps/confetto/CommandLine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
@@ -20,8 +23,11 @@
 
 namespace {
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    return std::sscanf(text.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 16384 && h <= 16384;
+/// Checks an output option: its folder must exist and the file be writable.
+void CheckOutput(const CLI::App& cli, const char* flag, const std::string& path) {
+    if (cli.count(flag) == 0) return;
+    const std::string why = path.empty() ? std::string("needs a file name") : confetto::CheckOutputFile(path);
+    if (!why.empty()) throw CLI::ValidationError(flag, why);
 }
 
 }  // namespace
@@ -39,7 +45,7 @@ int main(int argc, char** argv) {
     bool crashTest = false;
     cli.add_flag("--headless", app.headless, "Run without a display (offscreen GL)");
     cli.add_flag("--no-render", app.noRender, "Run without any graphics");
-    cli.add_option("--frames", app.frames, "Quit after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", app.frames, "Quit after N frames")->check(CLI::Range(0, std::numeric_limits<int>::max()));
     cli.add_flag("--fixed-step", fixedStep, "Each frame is exactly 1/60 s of game time (default when headless)");
     cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--data-dir", dataDir, "Folder of the player's store (default: the user's data folder)");
@@ -55,7 +61,7 @@ int main(int argc, char** argv) {
                    "Simulate a notch: unsafe pixels at the left,bottom,right,top edges (for example 0,60,0,120)");
     cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--autoplay", autoplay, "A bot plays the levels");
-    cli.add_option("--levels", levels, "Levels the bot plays before quitting")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", levels, "Levels the bot plays before quitting")->check(CLI::Range(1, 1000000));
     cli.add_option("--report", report, "Where the bot writes what it played (JSON)");
     cli.add_option("--script", script, "Drive the run from a script: one JSON step per line");
     cli.add_option("--events-out", eventsOut, "Write every event of the hub to this file, one JSON line each");
@@ -71,15 +77,23 @@ int main(int argc, char** argv) {
     cli.add_flag("--crash-test", crashTest, "Crash on purpose after the first frame (tests the crash reports)");
     try {
         cli.parse(argc, argv);
-        if (!size.empty() && !ParseSize(size, app.width, app.height))
-            throw CLI::ValidationError("--size", "expected WxH, for example 540x960");
-        if (!safeArea.empty()) {
+        std::string why;
+        if (cli.count("--size") && !confetto::ParseSize(size, app.width, app.height, &why))
+            throw CLI::ValidationError("--size", why);
+        if (cli.count("--safe-area")) {
             engine::Rect insets;
-            if (std::sscanf(safeArea.c_str(), "%f,%f,%f,%f", &insets.x, &insets.y, &insets.width, &insets.height) != 4 ||
-                insets.x < 0 || insets.y < 0 || insets.width < 0 || insets.height < 0)
-                throw CLI::ValidationError("--safe-area", "expected four pixel counts L,B,R,T, for example 0,60,0,120");
+            if (!confetto::ParseSafeArea(safeArea, app.width, app.height, insets, &why))
+                throw CLI::ValidationError("--safe-area", why);
             app.safeAreaInsets = insets;
         }
+        // An empty folder would silently mean the player's real store.
+        if (cli.count("--data-dir") && dataDir.empty())
+            throw CLI::ValidationError("--data-dir", "needs a folder (leave it out for the user's data folder)");
+        for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--report", report},
+                                         {"--log-file", logFile},
+                                         {"--events-out", eventsOut},
+                                         {"--screenshot", screenshot}})
+            CheckOutput(cli, flag, path);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

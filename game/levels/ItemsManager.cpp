@@ -118,6 +118,8 @@ void ItemsManager::Awake() {
 
 void ItemsManager::OnDestroy() {
     SingletonComponent<ItemsManager>::OnDestroy();
+    // Defaults written over an unreadable value would lose the player's items for good.
+    if (!_loadedJson.empty() && engine::JsonUtility::ToJson(unlockables) == _loadedJson) return;
     Save();
 }
 
@@ -125,6 +127,9 @@ void ItemsManager::Load() {
     Unlockables stored = StoredUnlockables();
     unlockables.unlockedItemsTypes = std::move(stored.unlockedItemsTypes);
     unlockables.unlockedItemsIndices = std::move(stored.unlockedItemsIndices);
+    _loadedJson.clear();
+    if (!engine::PlayerPrefs::GetString(PLAYER_PREFS_UNLOCKABLES_KEY).empty())
+        _loadedJson = engine::JsonUtility::ToJson(unlockables);
 }
 
 ItemsManager::Unlockables ItemsManager::StoredUnlockables() {
@@ -147,6 +152,7 @@ ItemsManager::Unlockables ItemsManager::StoredUnlockables() {
 }
 
 void ItemsManager::Save() {
+    _loadedJson.clear();  // the store holds what we wrote
     engine::PlayerPrefs::SetString(PLAYER_PREFS_UNLOCKABLES_KEY, engine::JsonUtility::ToJson(unlockables));
     engine::PlayerPrefs::Save();
 }

@@ -75,6 +75,9 @@ public:
     static Unlockables StoredUnlockables();
     /// Writes the record and flushes the store.
     void Save();
+    /// What Load read, as JSON text, when the store held a value; the save at destruction
+    /// leaves a stored value alone while nothing changed (an unreadable one included).
+    std::string _loadedJson;
     /// Selected item of a kind, 0 when none was chosen.
     int GetSelectedIndex(ItemType background) const;
     /// Stores the selection of a kind (unchecked) and flushes the store.

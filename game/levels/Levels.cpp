@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <optional>
@@ -26,8 +27,28 @@ constexpr const char* kLastLevelIndexKey = "_lastLevelIndex";
 constexpr const char* kLevelsAfterMysteryBoxKey = "_levelsAfterMysteryBox";
 constexpr const char* kLastBonusLevelIndexKey = "_lastBonusLevelIndex";
 
+/// Counters stay within 0 and one below the int limit, so "the next one" always exists,
+/// whatever a damaged or edited store holds.
+constexpr int kMaxCounter = INT_MAX - 1;
+
+int Counter(int value) {
+    return std::clamp(value, 0, kMaxCounter);
+}
+
+int ReadCounter(const char* key) {
+    return Counter(engine::PlayerPrefs::GetInt(key, 0));
+}
+
+/// Adds one inside the commit (a tool's change made meanwhile is kept); a stored value out
+/// of range is first put back in it.
+void IncrementCounter(const char* key) {
+    const int stored = engine::PlayerPrefs::GetInt(key, 0);
+    if (stored != Counter(stored)) engine::PlayerPrefs::SetInt(key, Counter(stored));
+    if (engine::PlayerPrefs::GetInt(key, 0) < kMaxCounter) engine::PlayerPrefs::AddInt(key, 1);
+}
+
 void WriteInt(const char* key, int value) {
-    engine::PlayerPrefs::SetInt(key, value);
+    engine::PlayerPrefs::SetInt(key, Counter(value));
     engine::PlayerPrefs::Save();
 }
 
@@ -193,32 +214,33 @@ game::LevelSet* Levels::ActiveLevelSet() {
 }
 
 int Levels::LevelIndex() {
-    return engine::PlayerPrefs::GetInt(kLevelIndexKey, 0);
+    return ReadCounter(kLevelIndexKey);
 }
 
 void Levels::SetLevelIndex(int value) {
+    value = Counter(value);
     engine::PlayerPrefs::SetInt(kLevelIndexKey, value);
     if (value >= LastLevelIndex()) engine::PlayerPrefs::SetInt(kLastLevelIndexKey, value);
     engine::PlayerPrefs::Save();
 }
 
 int Levels::AbsoluteLevelIndex() {
-    return engine::PlayerPrefs::GetInt(kAbsoluteLevelIndexKey, 0);
+    return ReadCounter(kAbsoluteLevelIndexKey);
 }
 void Levels::SetAbsoluteLevelIndex(int value) {
     WriteInt(kAbsoluteLevelIndexKey, value);
 }
 int Levels::LastLevelIndex() {
-    return engine::PlayerPrefs::GetInt(kLastLevelIndexKey, 0);
+    return ReadCounter(kLastLevelIndexKey);
 }
 int Levels::LevelsAfterMysteryBox() {
-    return engine::PlayerPrefs::GetInt(kLevelsAfterMysteryBoxKey, 0);
+    return ReadCounter(kLevelsAfterMysteryBoxKey);
 }
 void Levels::SetLevelsAfterMysteryBox(int value) {
     WriteInt(kLevelsAfterMysteryBoxKey, value);
 }
 int Levels::LastBonusLevelIndex() {
-    return engine::PlayerPrefs::GetInt(kLastBonusLevelIndexKey, 0);
+    return ReadCounter(kLastBonusLevelIndexKey);
 }
 void Levels::SetLastBonusLevelIndex(int value) {
     WriteInt(kLastBonusLevelIndexKey, value);
@@ -255,7 +277,7 @@ const game::Level& Levels::AdvanceLevelLinear() {
     if (next >= static_cast<int>(levels->levels.size())) next = 0;
     engine::PlayerPrefs::Batch batch;  // one advance, one commit
     SetLevelIndex(next);
-    engine::PlayerPrefs::AddInt(kLevelsAfterMysteryBoxKey, 1);
+    IncrementCounter(kLevelsAfterMysteryBoxKey);
     return Level();
 }
 
@@ -306,8 +328,8 @@ const game::Level& Levels::AdvanceLevelByUnlockables(const ItemsManager::Unlocka
     // the stored values, so nothing written meanwhile by another process is lost.
     engine::PlayerPrefs::Batch batch;
     SetLevelIndex(chosen);
-    engine::PlayerPrefs::AddInt(kAbsoluteLevelIndexKey, 1);
-    engine::PlayerPrefs::AddInt(kLevelsAfterMysteryBoxKey, 1);
+    IncrementCounter(kAbsoluteLevelIndexKey);
+    IncrementCounter(kLevelsAfterMysteryBoxKey);
     engine::PlayerPrefs::Save();
     return self->Level();
 }

@@ -1,6 +1,7 @@
 #include "game/tools/ScriptDriver.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/GameObject.h"
@@ -50,7 +51,8 @@ engine::GameObject* FindByPath(const std::string& path) {
                 stack.pop_back();
                 if (g->name() == head) {
                     if (slash == std::string::npos) return g;
-                    if (engine::Transform* t = g->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+                    if (engine::Transform* t = g->transform()->Find(path.substr(slash + 1)))
+                        return t->gameObject();
                 }
                 for (auto& c : g->children()) stack.push_back(c.get());
             }
@@ -74,12 +76,48 @@ ScriptDriver::~ScriptDriver() {
     if (engine::Engine::Exists()) engine::Engine::Current().RemoveHooks(this);
 }
 
-void ScriptDriver::Awake() { engine::Engine::Current().AddHooks(this); }
+void ScriptDriver::Awake() {
+    engine::Engine::Current().AddHooks(this);
+}
 
-void ScriptDriver::OnDestroy() { engine::Engine::Current().RemoveHooks(this); }
+void ScriptDriver::OnDestroy() {
+    engine::Engine::Current().RemoveHooks(this);
+}
+
+namespace {
+
+/// Longest wait a step may ask for, in seconds (and frames at 60 per second): a script that
+/// waits longer is a mistake, and would hang the run.
+constexpr double kMaxWaitSeconds = 3600.0;
+
+/// Why the numbers of a step cannot run ("" when they can).
+std::string CheckNumbers(const nlohmann::json& j, const std::string& name) {
+    if (j.contains("timeout")) {
+        const auto& t = j["timeout"];
+        if (!t.is_number() || !(t.get<double>() > 0.0) || t.get<double>() > kMaxWaitSeconds)
+            return "timeout must be a number of seconds above 0 and at most 3600";
+    }
+    const auto& arg = j[name];
+    if (name == "wait_seconds" && arg.is_number() &&
+        !(arg.get<double>() >= 0.0 && arg.get<double>() <= kMaxWaitSeconds))
+        return "wait_seconds must be from 0 to 3600";
+    if (name == "wait_frames" && arg.is_number_integer() &&
+        !(arg.get<long long>() >= 0 && arg.get<long long>() <= static_cast<long long>(kMaxWaitSeconds * 60)))
+        return "wait_frames must be from 0 to 216000";
+    return {};
+}
+
+}  // namespace
 
 bool ScriptDriver::Load(const std::string& path, std::string* error) {
     path_ = path;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        if (error)
+            *error = std::filesystem::exists(path, ec) ? "the script " + path + " is not a file"
+                                                       : "cannot read the script " + path;
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         if (error) *error = "cannot read the script " + path;
@@ -98,6 +136,8 @@ bool ScriptDriver::Load(const std::string& path, std::string* error) {
         else if (const std::string name = CommandOf(j);
                  std::find(kCommands.begin(), kCommands.end(), name) == kCommands.end())
             why = "unknown command '" + name + "'";
+        else
+            why = CheckNumbers(j, name);
         if (!why.empty()) {
             if (error) *error = path + ":" + std::to_string(line) + ": " + why;
             return false;
@@ -107,7 +147,9 @@ bool ScriptDriver::Load(const std::string& path, std::string* error) {
     return true;
 }
 
-void ScriptDriver::OnEvent(const std::string& channel) { ++raised_[channel]; }
+void ScriptDriver::OnEvent(const std::string& channel) {
+    ++raised_[channel];
+}
 
 void ScriptDriver::Fail(const Step& step, const std::string& why) {
     const std::string text = path_ + ":" + std::to_string(step.line) + ": " + why;
@@ -143,22 +185,33 @@ bool ScriptDriver::Run(const Step& step) {
     const int frame = engine::Time::frameCount();
     if (!stepStarted_) {
         stepStarted_ = true;
-        const float timeout = c.contains("timeout") && c["timeout"].is_number() ? c["timeout"].get<float>() : 30.0f;
+        // Every step has a deadline in real time; a wait's own length counts towards it.
+        float timeout = c.contains("timeout") && c["timeout"].is_number() ? c["timeout"].get<float>() : 30.0f;
+        if (!c.contains("timeout") && name == "wait_seconds" && arg.is_number()) timeout += arg.get<float>();
+        if (!c.contains("timeout") && name == "wait_frames" && arg.is_number_integer())
+            timeout += arg.get<float>() / 60.0f;
         deadline_ = engine::Time::unscaledTime() + timeout;
-        logMark_ = engine::Log::CountContaining(arg.is_string() ? arg.get<std::string>() : std::string("\x01"));
+        logMark_ =
+            engine::Log::CountContaining(arg.is_string() ? arg.get<std::string>() : std::string("\x01"));
         if (name == "wait_frames") waitUntilFrame_ = frame + (arg.is_number_integer() ? arg.get<int>() : 0);
-        if (name == "wait_seconds") waitUntilTime_ = engine::Time::time() + (arg.is_number() ? arg.get<float>() : 0);
+        if (name == "wait_seconds")
+            waitUntilTime_ = engine::Time::time() + (arg.is_number() ? arg.get<float>() : 0);
         if (name == "wait_event") raised_.erase(arg.is_string() ? arg.get<std::string>() : "");
     }
     const bool timedOut = engine::Time::unscaledTime() > deadline_;
     glm::vec2 p;
     if (name == "wait_frames") {
         if (!arg.is_number_integer()) return Fail(step, "wait_frames needs a whole number"), false;
-        return frame >= waitUntilFrame_;
+        if (frame >= waitUntilFrame_) return true;
+        if (timedOut) return Fail(step, "timed out waiting for the frames"), false;
+        return false;
     }
     if (name == "wait_seconds") {
         if (!arg.is_number()) return Fail(step, "wait_seconds needs a number"), false;
-        return engine::Time::time() >= waitUntilTime_;
+        if (engine::Time::time() >= waitUntilTime_) return true;
+        // Game time stands still while a pausing panel is up: the deadline is in real time.
+        if (timedOut) return Fail(step, "timed out waiting for the seconds"), false;
+        return false;
     }
     if (name == "key_down" || name == "key_up" || name == "key") {
         if (!arg.is_string()) return Fail(step, name + " needs a key name"), false;
@@ -173,10 +226,14 @@ bool ScriptDriver::Run(const Step& step) {
         return true;
     }
     if (name == "touch") {
-        bool ok = arg.is_object() && arg.contains("id") && arg["id"].is_number_integer() && arg.contains("phase") &&
-                  arg["phase"].is_string() && arg.contains("pos") && ReadPoint(arg["pos"], p);
-        const engine::TouchPhase phase = ok ? PhaseOf(arg["phase"].get<std::string>(), ok) : engine::TouchPhase::Canceled;
-        if (!ok) return Fail(step, "touch needs {\"id\", \"phase\" (began|moved|stationary|ended), \"pos\"}"), false;
+        bool ok = arg.is_object() && arg.contains("id") && arg["id"].is_number_integer() &&
+                  arg.contains("phase") && arg["phase"].is_string() && arg.contains("pos") &&
+                  ReadPoint(arg["pos"], p);
+        const engine::TouchPhase phase =
+            ok ? PhaseOf(arg["phase"].get<std::string>(), ok) : engine::TouchPhase::Canceled;
+        if (!ok)
+            return Fail(step, "touch needs {\"id\", \"phase\" (began|moved|stationary|ended), \"pos\"}"),
+                   false;
         engine::Input::InjectTouch(arg["id"].get<int>(), phase, p);
         return true;
     }
@@ -217,7 +274,8 @@ bool ScriptDriver::Run(const Step& step) {
     if (name == "wait_log") {
         if (!arg.is_string()) return Fail(step, "wait_log needs a text"), false;
         if (engine::Log::CountContaining(arg.get<std::string>()) > logMark_) return true;
-        if (timedOut) return Fail(step, "timed out waiting for the log line '" + arg.get<std::string>() + "'"), false;
+        if (timedOut)
+            return Fail(step, "timed out waiting for the log line '" + arg.get<std::string>() + "'"), false;
         return false;
     }
     if (name == "screenshot") {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -133,6 +134,27 @@ TEST_F(StoreTest, AKillAtEveryCommitOfAFourLevelRunTearsAndLosesNothing) {
     }
     EXPECT_TRUE(finished);
     EXPECT_GE(killed, 4) << "a four-level run commits at least once per level";
+}
+
+TEST_F(StoreTest, ReadCommandsNeverChangeADamagedStore) {
+    const std::string data = Data();
+    fs::create_directories(data);
+    const std::string garbage(5000, 'g');
+    std::ofstream(data + "/prefs.sqlite", std::ios::binary) << garbage;
+    for (const char* command : {"prefs dump", "prefs get _levelIndex", "show-progress"}) {
+        const auto r = Shell(Author(data, command));
+        EXPECT_NE(r.code, 0) << command << "\n" << r.out;
+        EXPECT_NE(r.out.find("is damaged"), std::string::npos) << command << "\n" << r.out;
+    }
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(data)) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), "prefs.sqlite");
+    }
+    EXPECT_EQ(files, 1);
+    std::ifstream in(data + "/prefs.sqlite", std::ios::binary);
+    const std::string stored((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(stored, garbage);
 }
 
 /// Runs `body` on a data folder on a small tmpfs (root only); false when none can be mounted.

@@ -117,6 +117,11 @@ TEST_F(ItemsManagerTest, DamagedValueFallsBackToTheStartingItemsWithOneError) {
     ItemsManager* items = Make();
     EXPECT_EQ(Errors(), before + 1);
     EXPECT_EQ(engine::JsonUtility::ToJson(items->unlockables), kDefaultsJson);
+    // Kept as stored while nothing changes, so it can still be mended by hand.
+    items->Load();
+    engine::DestroyImmediate(items->gameObject());
+    EXPECT_EQ(PlayerPrefs::GetString("__UNLOCKABLES"), "{\"unlockedItemsTypes\":[1,3");
+    items = Make();
 
     // Lists of unequal length (hand-edited store): matched pairs count, nothing crashes.
     PlayerPrefs::SetString("__UNLOCKABLES", R"({"unlockedItemsTypes":[4,2,3],"unlockedItemsIndices":[6,1]})");

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "engine/core/JsonUtility.h"
@@ -77,6 +78,18 @@ TEST_F(ProgressionTest, EachAdvanceAndMarkIsOneCommit) {
     }
     EXPECT_EQ(PlayerPrefs::CommitCount(), before + 1);
     EXPECT_EQ(Levels::LevelsAfterMysteryBox(), 6);
+}
+
+TEST_F(ProgressionTest, CountersStayInTheirRangeWhateverTheStoreHolds) {
+    PlayerPrefs::SetInt("_absoluteLevelIndex", INT_MAX);
+    PlayerPrefs::SetInt("_levelsAfterMysteryBox", -7);
+    EXPECT_EQ(Levels::AbsoluteLevelIndex(), INT_MAX - 1);
+    EXPECT_EQ(Levels::LevelsAfterMysteryBox(), 0);
+    Levels::AdvanceLevelByUnlockables(defaults);  // no overflow on the way
+    EXPECT_EQ(Levels::AbsoluteLevelIndex(), INT_MAX - 1);
+    EXPECT_EQ(Levels::LevelsAfterMysteryBox(), 1);
+    Levels::SetLevelIndex(-3);
+    EXPECT_EQ(Levels::LevelIndex(), 0);
 }
 
 TEST_F(ProgressionTest, LastLevelIndexIsNeverLowered) {
