@@ -41,7 +41,7 @@ void Showcase(benchmark::State& state, bool instancing) {
     std::vector<glm::vec3> home;
     for (auto* c : content.candies) home.push_back(c->transform()->localPosition());
     int frame = 0;
-    double drawCalls = 0, bytes = 0;
+    double drawCalls = 0, bytes = 0, triangles = 0;
     for (auto _ : state) {
         const float wobble = 0.01f * std::sin(static_cast<float>(++frame));
         for (std::size_t i = 0; i < home.size(); ++i)
@@ -50,12 +50,14 @@ void Showcase(benchmark::State& state, bool instancing) {
         rs.WaitForGpu();
         drawCalls += rs.stats().drawCalls;
         bytes += static_cast<double>(rs.stats().instanceBytes);
+        triangles += static_cast<double>(rs.stats().triangles);
     }
     engine.StepFrames(1);  // the candies stop
     const double frozen = static_cast<double>(rs.stats().instanceBytes);
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["draw_calls"] = drawCalls / n;
     state.counters["instance_bytes"] = bytes / n;
+    state.counters["triangles"] = triangles / n;
     state.counters["frozen_instance_bytes"] = frozen;
 }
 

@@ -17,7 +17,7 @@ public:
     /// How dark a full shadow is, 0..1.
     float shadowStrength = 0.55f;
     /// Side of the square shadow map in pixels.
-    int shadowResolution = 2048;
+    int shadowResolution = 1024;
     /// Bit i set: renderers on layer i cast shadows (things behind glass can be left out).
     int shadowCasterMask = ~0;
 

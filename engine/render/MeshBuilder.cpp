@@ -360,11 +360,19 @@ std::shared_ptr<Mesh> MeshBuilder::Inflated(const std::vector<glm::vec2>& outlin
     return mesh;
 }
 
+namespace {
+// Outline samples per full detail sample, edge segments and face rings of the inflation.
+constexpr float kDetailSamples[3] = {1.0f, 0.67f, 0.5f};
+constexpr int kDetailEdges[3] = {5, 3, 2};
+constexpr int kDetailRings[3] = {3, 2, 1};
+}  // namespace
+
 std::shared_ptr<Mesh> MeshBuilder::StarPrism(int points, float outerRadius, float innerRadius, float depth,
-                                             float dome) {
+                                             float dome, int detail) {
     points = std::max(points, 3);
+    detail = std::clamp(detail, 0, 2);
     std::vector<glm::vec2> outline;
-    const int samples = points * 12;
+    const int samples = static_cast<int>(static_cast<float>(points * 12) * kDetailSamples[detail]);
     for (int i = 0; i < samples; ++i) {
         const float phi = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(samples);
         const float w = std::pow((std::cos(static_cast<float>(points) * phi) + 1.0f) * 0.5f, 1.6f);
@@ -372,14 +380,15 @@ std::shared_ptr<Mesh> MeshBuilder::StarPrism(int points, float outerRadius, floa
         const float a = phi + kPi * 0.5f;  // first tip points up
         outline.emplace_back(r * std::cos(a), r * std::sin(a));
     }
-    auto m = Inflated(outline, depth, dome, 5, 3);
+    auto m = Inflated(outline, depth, dome, kDetailEdges[detail], kDetailRings[detail]);
     m->SetName("Star");
     return m;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::HeartPrism(float size, float depth, float dome) {
+std::shared_ptr<Mesh> MeshBuilder::HeartPrism(float size, float depth, float dome, int detail) {
+    detail = std::clamp(detail, 0, 2);
     std::vector<glm::vec2> outline;
-    const int samples = 72;
+    const int samples = static_cast<int>(72.0f * kDetailSamples[detail]);
     for (int i = 0; i < samples; ++i) {
         const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(samples);
         const float s = std::sin(t);
@@ -393,7 +402,7 @@ std::shared_ptr<Mesh> MeshBuilder::HeartPrism(float size, float depth, float dom
             outline[i] = (prev[(i + prev.size() - 1) % prev.size()] + prev[i] * 2.0f + prev[(i + 1) % prev.size()]) * 0.25f;
     }
     for (auto& p : outline) p *= size / 34.0f;
-    auto m = Inflated(outline, depth, dome, 5, 3);
+    auto m = Inflated(outline, depth, dome, kDetailEdges[detail], kDetailRings[detail]);
     m->SetName("Heart");
     return m;
 }

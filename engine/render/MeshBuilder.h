@@ -48,11 +48,12 @@ public:
     /// along z with round edges and faces domed by `dome`: star and heart candies, podiums.
     static std::shared_ptr<Mesh> Inflated(const std::vector<glm::vec2>& outline, float depth, float dome,
                                           int edgeSegments = 8, int faceRings = 6);
-    /// A star of `points` tips with round tips, inflated to `depth`.
+    /// A star of `points` tips with round tips, inflated to `depth`; `detail` 1 and 2 are
+    /// coarser versions of the same shape.
     static std::shared_ptr<Mesh> StarPrism(int points, float outerRadius, float innerRadius, float depth,
-                                           float dome = 0.0f);
-    /// A heart about `size` wide, inflated to `depth`.
-    static std::shared_ptr<Mesh> HeartPrism(float size, float depth, float dome = 0.0f);
+                                           float dome = 0.0f, int detail = 0);
+    /// A heart about `size` wide, inflated to `depth`; `detail` as for stars.
+    static std::shared_ptr<Mesh> HeartPrism(float size, float depth, float dome = 0.0f, int detail = 0);
     /// A coin lying in the xz plane: raised rim, recessed faces.
     static std::shared_ptr<Mesh> Coin(float radius, float thickness, int segments = 48);
     /// Rectangle in the xy plane facing -z (towards a camera looking along +z), uv 0..1.

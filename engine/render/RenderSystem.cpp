@@ -72,6 +72,8 @@ struct Slot {
 struct Batch {
     BatchKey key;
     Mesh* mesh = nullptr;
+    /// What the shadow pass draws instead (a coarser level), or nullptr for `mesh`.
+    Mesh* shadowMesh = nullptr;
     Material* material = nullptr;
     const Shader* shader = nullptr;
     bool transparent = false;
@@ -409,6 +411,19 @@ void RenderSystem::Render() {
     for (Camera* c : Camera::allCameras()) RenderCamera(*c);
 }
 
+namespace {
+// Size in pixels of what `b` holds as `camera` sees it: its width taken as the geometric mean
+// of the box's sides, which turning the object changes little.
+float ProjectedPixels(const Camera& camera, const glm::mat4& view, const Bounds& b) {
+    const glm::vec3 e = glm::max(b.extents, glm::vec3(1e-6f));
+    const float diameter = 2.0f * std::cbrt(e.x * e.y * e.z);
+    if (camera.orthographic) return diameter / (2.0f * camera.orthographicSize) * static_cast<float>(camera.pixelHeight());
+    const float z = (view * glm::vec4(b.center, 1.0f)).z;
+    if (z <= 1e-3f) return 1e9f;
+    return diameter / (2.0f * z * std::tan(glm::radians(camera.fieldOfView) * 0.5f)) * static_cast<float>(camera.pixelHeight());
+}
+}  // namespace
+
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!Screen::graphicsAvailable()) return;
     Gpu& g = *gpu_;
@@ -427,6 +442,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         const int layer = r->gameObject()->layer();
         if (!(mask & (1u << static_cast<unsigned>(layer)))) continue;
         Mesh* mesh = r->renderMesh();
+        if (mesh && r->HasLods()) mesh = r->MeshForSize(ProjectedPixels(camera, view, r->bounds()));
         if (!mesh || mesh->vertexCount() == 0) continue;
         const auto& mats = r->sharedMaterials();
         const int n = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
@@ -458,6 +474,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
             }
             if (b->lastPass != pass) {
                 b->mesh = mesh;
+                b->shadowMesh = r->HasLods() ? r->ShadowMesh() : nullptr;
                 b->material = m;
                 b->shader = sh;
                 b->lastPass = pass;
@@ -620,9 +637,11 @@ void RenderSystem::RenderCamera(Camera& camera) {
             SetCull(b.shader->cull());
         }
         setUniforms(p, b, ps);
-        bindMesh(*b.mesh);
-        const auto count = static_cast<GLsizei>(b.mesh->GetIndices(b.key.submesh).size());
-        const void* offset = reinterpret_cast<const void*>(b.mesh->gpuIndexOffset(b.key.submesh));
+        Mesh& mesh = ps.depthOnly && b.shadowMesh && b.key.submesh < b.shadowMesh->subMeshCount() ? *b.shadowMesh : *b.mesh;
+        bindMesh(mesh);
+        const auto count = static_cast<GLsizei>(mesh.GetIndices(b.key.submesh).size());
+        const void* offset = reinterpret_cast<const void*>(mesh.gpuIndexOffset(b.key.submesh));
+        stats_.triangles += static_cast<std::size_t>(count / 3) * b.members.size();
         if (instancing_) {
             glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
             for (GLuint a = 0; a < 6; ++a) {

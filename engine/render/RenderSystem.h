@@ -24,6 +24,8 @@ struct RenderStats {
     int camerasRendered = 0;
     /// Renderer slots (renderer x material) drawn by the main passes.
     int itemsDrawn = 0;
+    /// Triangles drawn by every pass, shadow pass included.
+    std::size_t triangles = 0;
 };
 
 /// Ambient light of the scene: a sky, horizon and ground colour.

@@ -48,6 +48,12 @@ public:
     Bounds bounds();
     /// The mesh to draw, or nullptr (sprites and text build theirs on demand).
     virtual Mesh* renderMesh() = 0;
+    /// True when coarser meshes stand in while the renderer is small on screen.
+    virtual bool HasLods() const { return false; }
+    /// The mesh for a projected size in pixels (the mean side of the bounds on screen).
+    virtual Mesh* MeshForSize(float /*pixels*/) { return renderMesh(); }
+    /// The mesh the shadow pass draws: the coarsest one.
+    virtual Mesh* ShadowMesh() { return renderMesh(); }
 
     // For the renderer: value lookups in override order (material block, renderer block, own).
     const PropertyValue* FindOverride(int id, int materialIndex) const;

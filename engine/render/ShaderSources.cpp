@@ -38,15 +38,14 @@
     "uniform highp sampler2DShadow u_shadowMap;\n"                                               \
     "uniform float u_shadowStrength;\n"                                                          \
     "uniform vec2 u_shadowTexel;\n"                                                              \
-    "const vec2 kPoisson[8] = vec2[8](vec2(-0.613, 0.617), vec2(0.170, -0.040), vec2(-0.299, -0.791),\n" \
-    "  vec2(0.645, 0.493), vec2(-0.651, -0.191), vec2(0.422, -0.637), vec2(0.001, 0.951), vec2(0.962, -0.194));\n" \
+    "const vec2 kTaps[4] = vec2[4](vec2(-0.7, -0.3), vec2(0.3, -0.7), vec2(0.7, 0.3), vec2(-0.3, 0.7));\n" \
     "float shadowFactor(vec4 sp) {\n"                                                            \
     "  if (u_shadowStrength <= 0.0) return 1.0;\n"                                               \
     "  vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                    \
     "  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;\n"    \
     "  float s = 0.0;\n"                                                                         \
-    "  for (int i = 0; i < 8; ++i) s += texture(u_shadowMap, vec3(p.xy + kPoisson[i] * u_shadowTexel * 2.2, p.z));\n" \
-    "  return s * 0.125;\n"                                                                     \
+    "  for (int i = 0; i < 4; ++i) s += texture(u_shadowMap, vec3(p.xy + kTaps[i] * u_shadowTexel * 1.6, p.z));\n" \
+    "  return s * 0.25;\n"                                                                      \
     "}\n"                                                                                        \
     "vec3 softClip(vec3 c) {\n"                                                                 \
     "  vec3 t = vec3(0.78);\n"                                                                  \

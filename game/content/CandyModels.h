@@ -15,8 +15,9 @@ namespace game {
 /// candy's MeshColor through a property block.
 class CandyModels {
 public:
-    /// The shared mesh of a shape whose largest extent is `size`, centred on the origin.
-    static std::shared_ptr<engine::Mesh> MeshFor(CandyShape shape, float size);
+    /// The shared mesh of a shape whose largest extent is `size`, centred on the origin;
+    /// `detail` 1 and 2 are coarser levels of it.
+    static std::shared_ptr<engine::Mesh> MeshFor(CandyShape shape, float size, int detail = 0);
     /// Adds the candy renderer to `root` itself (shared candy material).
     static engine::MeshRenderer* Build(engine::GameObject& root, const CandyKind& kind);
 };
