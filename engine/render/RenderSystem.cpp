@@ -74,6 +74,9 @@ struct Batch {
     Mesh* mesh = nullptr;
     /// What the shadow pass draws instead (a coarser level), or nullptr for `mesh`.
     Mesh* shadowMesh = nullptr;
+    /// A member with levels of detail, and the largest projected size of the members.
+    Renderer* lodSource = nullptr;
+    float maxPixels = 0;
     Material* material = nullptr;
     const Shader* shader = nullptr;
     bool transparent = false;
@@ -442,8 +445,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
         const int layer = r->gameObject()->layer();
         if (!(mask & (1u << static_cast<unsigned>(layer)))) continue;
         Mesh* mesh = r->renderMesh();
-        if (mesh && r->HasLods()) mesh = r->MeshForSize(ProjectedPixels(camera, view, r->bounds()));
         if (!mesh || mesh->vertexCount() == 0) continue;
+        const float pixels = r->HasLods() ? ProjectedPixels(camera, view, r->bounds()) : 0.0f;
         const auto& mats = r->sharedMaterials();
         const int n = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
         for (int i = 0; i < n; ++i) {
@@ -474,7 +477,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
             }
             if (b->lastPass != pass) {
                 b->mesh = mesh;
-                b->shadowMesh = r->HasLods() ? r->ShadowMesh() : nullptr;
+                b->lodSource = r->HasLods() ? r : nullptr;
+                b->maxPixels = 0;
                 b->material = m;
                 b->shader = sh;
                 b->lastPass = pass;
@@ -483,7 +487,16 @@ void RenderSystem::RenderCamera(Camera& camera) {
                 opaque.push_back(b.get());
             }
             b->members.push_back(slot);
+            b->maxPixels = std::max(b->maxPixels, pixels);
         }
+    }
+    // A batch draws the level of detail its largest member needs, so coarser levels never
+    // split a kind into more draw calls.
+    for (Batch* b : opaque) {
+        b->shadowMesh = nullptr;
+        if (!b->lodSource) continue;
+        if (Mesh* lod = b->lodSource->MeshForSize(b->maxPixels); lod && b->key.submesh < lod->subMeshCount()) b->mesh = lod;
+        b->shadowMesh = b->lodSource->ShadowMesh();
     }
 
     // Transparent slots back to front, then runs of equal keys become one instanced draw.
