@@ -59,9 +59,10 @@ protected:
 
 TEST_F(ServicesRunTest, ThreeLevelsReachAllFourAnalyticsServices) {
     const auto run =
-        Shell("CONFETTO_ANALYTICS_DEV_KEY=dev-key-for-tests " + Game("--autoplay --levels 3 --seed 1"));
+        Shell("CONFETTO_ANALYTICS_DEV_KEY=dev-key-for-tests CONFETTO_AD_APP_KEY=app-key-for-tests " +
+              Game("--autoplay --levels 3 --seed 1"));
     ASSERT_EQ(run.code, 0) << run.out;
-    EXPECT_EQ(run.out.find("dev-key-for-tests"), std::string::npos) << "the key must never be logged";
+    EXPECT_EQ(run.out.find("-key-for-tests"), std::string::npos) << "keys must never be logged";
     std::vector<std::string> named, numbered;
     for (int n = 1; n <= 3; ++n) {
         const std::string p = "{\"level_name\":\"" + std::to_string(n) + "\"}";
