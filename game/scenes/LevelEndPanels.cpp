@@ -81,7 +81,8 @@ engine::Text* LabelOf(engine::Button* b) {
 
 void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, BottleController* bottle) {
     const auto& p = UIStyle::colors();
-    auto* body = Card(view, "Card", "Close the jar!", {0, 380}, {1000, 700}, p.blue, {0.5f, 0.0f});
+    // High on the screen: the bottle below stays in sight while its lid changes.
+    auto* body = Card(view, "Card", "Close the jar!", {0, -470}, {1000, 700}, p.blue, {0.5f, 1.0f});
     auto* group = view->gameObject()->AddComponent<engine::CanvasGroup>();
     (void)group;
     auto* animator = view->gameObject()->AddComponent<engine::Animator>();
