@@ -93,9 +93,9 @@ void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, Bottl
     holder->gameObject()->SetActive(false);
     auto* lids = holder->gameObject()->AddComponent<ChooseLidController>();
     lids->bottle = bottle;
-    lids->pager = UIStyle::Pager(holder, "pager", {0, 200}, 780);
+    lids->pager = UIStyle::Pager(holder, "pager", {0, 215}, 780);
     for (int i = 0; i < ChooseLidController::MAX_NUMBER_OF_ICONS; ++i) {
-        const glm::vec2 at{(static_cast<float>(i) - 2.5f) * 150.0f, 60};
+        const glm::vec2 at{(static_cast<float>(i) - 2.5f) * 150.0f, 80};
         auto* frame =
             UIStyle::ShapeImage(holder, "Icon" + std::to_string(i),
                                 Shape::RoundedRect(26).WithBorder(5, p.cardEdge), p.well, at, {128, 128});
@@ -117,7 +117,7 @@ void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, Bottl
         const int row = i / perRow, col = i % perRow;
         const int inRow = row == 0 ? perRow : colours - perRow;
         const glm::vec2 at{(static_cast<float>(col) - (static_cast<float>(inRow) - 1) * 0.5f) * 112.0f,
-                           -80.0f - 104.0f * static_cast<float>(row)};
+                           -45.0f - 100.0f * static_cast<float>(row)};
         auto* dot =
             UIStyle::ShapeImage(holder, "Color" + std::to_string(i),
                                 Shape::Of(ShapeKind::Circle).WithBorder(6, Color(1)), Color(1), at, {92, 92});
@@ -129,7 +129,7 @@ void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, Bottl
     }
     holder->gameObject()->SetActive(true);
     panel.pagerCaps = holder->gameObject();
-    panel.buttonDone = UIStyle::Button(body, "buttonDone", "Done", p.green, {0, -265}, {440, 130}, 64);
+    panel.buttonDone = UIStyle::Button(body, "buttonDone", "Done", p.green, {0, -268}, {440, 124}, 64);
 }
 
 void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {

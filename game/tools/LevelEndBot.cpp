@@ -95,7 +95,7 @@ bool LevelEndBot::Step() {
         case Phase::Lid: {
             auto* lids = panel->pagerCaps ? panel->pagerCaps->GetComponent<ChooseLidController>() : nullptr;
             const Levels* levels = Levels::Instance();
-            if (!lids || lids->lidsIndices.empty() || !levels || Wait(0.6f)) return false;
+            if (!lids || lids->lidsIndices.empty() || !levels || Wait(1.0f)) return false;
             const Level& level = levels->Level();
             const int page = lids->PageOf(level.lead);
             if (page >= 0 && lids->pager && lids->pager->selected != page) lids->pager->SetValue(page, true);
@@ -114,7 +114,7 @@ bool LevelEndBot::Step() {
                 phase_ = Phase::Chain;
                 break;
             }
-            if (Wait(1.5f)) return false;  // let the meter fill, as a player would watch it
+            if (Wait(2.5f)) return false;  // let the meter fill, as a player would watch it
             if (VideosFill() && Usable(panel->buttonDouble.get()))
                 Press(panel->buttonDouble.get());
             else
