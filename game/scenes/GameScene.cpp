@@ -156,7 +156,8 @@ engine::CanvasGroup* AddHud() {
     auto* picture = UIStyle::ShapeImage(top, "Target", engine::Shape::RoundedRect(28).WithBorder(6, p.cardEdge), p.card,
                                         {360, -60}, {240, 300});
     picture->SetRaycastTarget(false);
-    auto* view = UIStyle::Rect(picture->transform(), "Picture", {0, 0}, {210, 270});
+    // The pictures are square; the card leaves room around it.
+    auto* view = UIStyle::Rect(picture->transform(), "Picture", {0, 0}, {220, 220});
     auto* raw = view->gameObject()->AddComponent<engine::RawImage>();
     raw->SetRaycastTarget(false);
     auto* reference = picture->gameObject()->AddComponent<JarReferenceImage2>();
