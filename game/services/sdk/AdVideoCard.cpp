@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -119,6 +120,13 @@ void AdVideoCard::Update() {
     if (auto* f = imageJarFill.get()) f->SetFillAmount(k);
     if (auto* pr = imageProgress.get()) pr->SetFillAmount(k);
     if (_finished) return;
+    // The phone's back button leaves the video early, without the reward.
+    if (engine::Input::GetKeyDown("escape") || engine::Input::GetKeyDown("ac back")) {
+        LocalAdNetwork* network = _network;
+        _network = nullptr;
+        network->VideoClosed();
+        return;
+    }
     if (k >= 1.0f) {
         _finished = true;
         if (auto* t = textCountdown.get()) t->SetText("Reward earned!");

@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/services/AdCanvas.h"
@@ -139,6 +140,20 @@ TEST_F(AdManagerTest, TheVideoCountsDownInRealTimeAndClosesOnlyWhenPlayed) {
     WatchAndClose();
     EXPECT_FALSE(Network().card());
     EXPECT_EQ(calls, (std::vector<std::string>{"rewarded", "not rewarded"}));
+}
+
+TEST_F(AdManagerTest, LeavingTheVideoEarlyClosesItWithoutReward) {
+    AdManager* ads = Ready("fill");
+    Request(ads, AdManager::RV_SHOP_GET_LID_COINS);
+    StepFrames(60);
+    engine::Input::InjectKey("escape", true);
+    StepFrames(1);
+    engine::Input::InjectKey("escape", false);
+    StepFrames(3);
+    EXPECT_FALSE(Network().card());
+    EXPECT_EQ(calls, (std::vector<std::string>{"not rewarded"}));
+    EXPECT_EQ(AdEvents("app-analytics"),
+              (std::vector<std::pair<std::string, std::string>>{{"rv_closed", "type=SHOP_GET_LID_COINS"}}));
 }
 
 class AdCanvasTest : public test::ServicesTest {};
