@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/Files.h"
+
 namespace engine {
 
 namespace {
@@ -76,12 +78,12 @@ bool SoundFileReader::OpenBytes(std::string bytes, std::string* error) {
 bool SoundFileReader::OpenPath(const std::string& path, std::string* error) {
     impl_ = std::make_unique<Impl>();
     impl_->file = sf_open(path.c_str(), SFM_READ, &impl_->info);
-    if (!impl_->file) {
-        if (error) *error = sf_strerror(nullptr);
-        impl_.reset();
-        return false;
-    }
-    return true;
+    if (impl_->file) return true;
+    const std::string why = sf_strerror(nullptr);
+    impl_.reset();
+    if (auto bytes = Files::ReadText(path)) return OpenBytes(std::move(*bytes), error);
+    if (error) *error = why;
+    return false;
 }
 
 int SoundFileReader::frequency() const {

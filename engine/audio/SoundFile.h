@@ -16,7 +16,8 @@ public:
 
     /// Opens the sound held in `bytes` (the reader keeps them).
     bool OpenBytes(std::string bytes, std::string* error);
-    /// Opens a file on disk for streaming.
+    /// Opens a file on disk for streaming; a file only the engine's reader can reach
+    /// (an Android asset) is read whole and decoded piece by piece from memory.
     bool OpenPath(const std::string& path, std::string* error);
     int frequency() const;
     int channels() const;
