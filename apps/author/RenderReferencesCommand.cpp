@@ -30,6 +30,8 @@ struct ReferenceOptions {
     std::string size = "540x960";
     /// Levels one game process photographs before the next one starts.
     int chunk = 20;
+    /// Also the one-jar challenge puzzles ("ChallengeLevels/Level{N}.png").
+    bool challenges = true;
 };
 
 void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
@@ -65,6 +67,13 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
                         (work / (name + ".log")).string()});
         ranges.emplace_back(a, b);
     }
+    if (o.challenges) {
+        jobs.push_back({{game, "--headless", "--render-references", o.out, "--render-challenges", "--data-dir",
+                         (work / "challenges").string(), "--seed", "1", "--size", o.size, "--content-dir",
+                         globals.contentDir},
+                        (work / "challenges.log").string()});
+        ranges.emplace_back(-1, -1);
+    }
     // Old pictures of the range go first, so progress counts only new ones.
     for (int i = o.from; i <= last; ++i)
         fs::remove(game::ReferencePictures::FileFor(o.out, game::ReferencePictures::LevelResource(i)), ec);
@@ -90,6 +99,11 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
         jobs,
         [&](int job, int code) {
             if (code == 0) return;
+            if (ranges[static_cast<std::size_t>(job)].first < 0) {
+                failed += "the challenge puzzles (exit " + std::to_string(code) + ", log " +
+                          jobs[static_cast<std::size_t>(job)].logFile + ")\n";
+                return;
+            }
             failed += "levels " + std::to_string(ranges[static_cast<std::size_t>(job)].first) + "-" +
                       std::to_string(ranges[static_cast<std::size_t>(job)].second) + " (exit " + std::to_string(code) +
                       ", log " + jobs[static_cast<std::size_t>(job)].logFile + ")\n";
@@ -115,6 +129,7 @@ void AddRenderReferencesCommand(CLI::App& app, const GlobalOptions& globals) {
     cmd->add_option("--size", options->size, "Screen of each process, WxH; the pictures are W pixels square")
         ->capture_default_str();
     cmd->add_option("--chunk", options->chunk, "Levels per game process")->capture_default_str();
+    cmd->add_flag("!--no-challenges", options->challenges, "Leave out the challenge puzzles");
     cmd->callback([&globals, options] { RenderReferences(globals, *options); });
 }
 

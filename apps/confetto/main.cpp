@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
     cli.add_option("--references-dir", boot.referencesDir, "Folder of the baked level pictures (default: the build's)");
     cli.add_option("--render-references", renderReferences,
                    "Authoring: photograph each level's finished jar into DIR/Levels, then quit");
+    bool renderChallenges = false;
+    cli.add_flag("--render-challenges", renderChallenges,
+                 "Authoring: with --render-references, photograph the one-jar challenge puzzles instead");
     cli.add_option("--render-range", renderRange, "Authoring: first and last level index to photograph, N:M");
     cli.add_option("--render-background", renderBackground, "Authoring: background colour of the pictures, RRGGBB");
     cli.add_flag("--crash-test", crashTest, "Crash on purpose after the first frame (tests the crash reports)");
@@ -143,6 +146,7 @@ int main(int argc, char** argv) {
         }
         run.from = from;
         run.to = to;
+        run.challenges = renderChallenges;
         unsigned rgb = 0;
         if (!renderBackground.empty()) {
             if (renderBackground.size() != 6 || std::sscanf(renderBackground.c_str(), "%6x%c", &rgb, &tail) != 1) {

@@ -26,6 +26,7 @@
 #include "game/gameplay/JarsManager.h"
 #include "game/levels/Levels.h"
 #include "game/scenes/SceneIndex.h"
+#include "game/tools/ChallengeLevelRenderer.h"
 #include "game/tools/JarCapture.h"
 #include "game/tools/ReferencePictures.h"
 
@@ -43,6 +44,14 @@ LevelRenderer::Run& LevelRenderer::CurrentRun() { return engine::Engine::Current
 void LevelRenderer::Install(Game& game, engine::Camera& mainCamera) {
     Run& run = CurrentRun();
     if (!run.active) return;
+    if (run.challenges) {
+        if (auto* hud = game.hudCanvasGroup.get()) hud->gameObject()->SetActive(false);
+        mainCamera.SetEnabled(false);
+        auto* challenges = engine::GameObject::Create("ChallengeLevelRenderer")->AddComponent<ChallengeLevelRenderer>();
+        challenges->outputDir = run.outDir;
+        challenges->bgColor = run.background;
+        return;
+    }
     auto* tool = engine::GameObject::Create("LevelRenderer")->AddComponent<LevelRenderer>();
     tool->cameraWithRenderTarget = &mainCamera;
     tool->jarsManager = game.jarsMgr;

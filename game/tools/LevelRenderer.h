@@ -33,6 +33,8 @@ public:
         int from = -1;
         int to = -1;
         engine::Color background{1.0f, 1.0f, 1.0f, 1.0f};
+        /// Photograph the challenge puzzles instead of the levels.
+        bool challenges = false;
         /// The run started: the progress has been moved to `from`.
         bool started = false;
     };

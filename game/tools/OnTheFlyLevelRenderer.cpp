@@ -117,6 +117,62 @@ void OnTheFlyLevelRenderer::Finish(std::shared_ptr<engine::Texture> texture,
     if (callback) callback(_held);
 }
 
+engine::GameObject* OnTheFlyLevelRenderer::BuildFinishedJar(
+    int jarIndex, const std::function<std::vector<const engine::Template*>(int)>& pourOrder, int lid, int color,
+    engine::Transform* parent) {
+    const ContentLibrary* content = ContentLibrary::Loaded();
+    if (!content) return nullptr;
+    const LevelSet& set = content->levelSet();
+    if (jarIndex < 0 || jarIndex >= static_cast<int>(set.jars.size()) || !set.jars[static_cast<std::size_t>(jarIndex)] ||
+        jarIndex >= static_cast<int>(content->catalogue().jars.size()))
+        return nullptr;
+    engine::GameObject* jar = engine::Instantiate(*set.jars[static_cast<std::size_t>(jarIndex)], parent);
+    ResetLocal(jar->transform());
+    jar->SetActive(true);
+    JarDefinition* def = jar->GetComponentInChildren<JarDefinition>(true);
+    if (def) def->ClearColors();
+    const auto order = pourOrder(def ? def->candiesTotal : 190);
+    float size = 0;
+    int kinds = 0;
+    for (const auto* kind : order)
+        for (std::size_t c = 0; c < set.candies.size(); ++c)
+            if (set.candies[c] == kind && c < content->catalogue().candies.size()) {
+                size += content->catalogue().candies[c].size;
+                ++kinds;
+            }
+    const JarModel& model = content->catalogue().jars[static_cast<std::size_t>(jarIndex)];
+    const auto spots = JarModels::FillPositions(model, kinds ? size / static_cast<float>(kinds) : 0.32f,
+                                                static_cast<int>(order.size()));
+    for (std::size_t i = 0; i < order.size() && i < spots.size(); ++i) {
+        engine::GameObject* candy = candyBuffer.Instantiate(*order[i], candySpawnersTrs.get());
+        if (auto* body = candy->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+        candy->transform()->SetParent(jar->transform(), false);
+        candy->transform()->SetLocalPosition(spots[i]);
+        candy->transform()->SetLocalRotation(
+            engine::Quaternion::Euler(static_cast<float>(i * 37 % 360), static_cast<float>(i * 91 % 360), 0));
+        candy->SetActive(true);
+    }
+    // The lid in its colour, already closed.
+    if (lid >= 0 && lid < static_cast<int>(set.caps.size()) && set.caps[static_cast<std::size_t>(lid)]) {
+        engine::Transform* anchor = def && def->leadSpawnTrs ? def->leadSpawnTrs.get() : jar->transform();
+        engine::GameObject* cap = engine::Instantiate(*set.caps[static_cast<std::size_t>(lid)], anchor);
+        ResetLocal(cap->transform());
+        if (color >= 0 && color < static_cast<int>(set.colors.size()))
+            if (auto* mc = cap->GetComponentInChildren<MeshColor>(true)) mc->color = set.colors[static_cast<std::size_t>(color)];
+        cap->SetActive(true);
+    }
+    if (auto* animator = jar->transform()->Find(JarModels::kLidAnimator)) animator->gameObject()->SetActive(true);
+    return jar;
+}
+
+void OnTheFlyLevelRenderer::ReleaseCandies() {
+    // The pooled candies go back under the pool's parent, inactive.
+    for (auto& [tmpl, list] : candyBuffer.gameObjectsByPrefabs)
+        for (auto& ref : list)
+            if (auto* go = ref.get()) go->transform()->SetParent(candySpawnersTrs.get(), false);
+    candyBuffer.ClearAll();
+}
+
 engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(int levelIndex,
                                                             std::function<void(std::shared_ptr<engine::Texture>)> levelCallback) {
     isRendering = true;
@@ -139,44 +195,14 @@ engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(int levelIndex,
         co_return;
     }
     if (auto* old = oldJarGo.get()) old->SetActive(false);
-    engine::GameObject* jar = engine::Instantiate(*set.jars[static_cast<std::size_t>(level.jar)], jarSpawnersTrs.get());
-    ResetLocal(jar->transform());
-    jar->SetActive(true);
-    oldJarGo = jar;
-    JarDefinition* def = jar->GetComponentInChildren<JarDefinition>(true);
-    if (def) def->ClearColors();
-    const int total = def ? def->candiesTotal : 190;
-
     // Candies where a pour leaves them, laid from the bottom up; they never move.
-    const auto order = PourOrder(level, total);
-    float size = 0;
-    int kinds = 0;
-    for (int index : level.GetCandiesIndices(set))
-        if (index >= 0 && index < static_cast<int>(content->catalogue().candies.size()))
-            size += content->catalogue().candies[static_cast<std::size_t>(index)].size, ++kinds;
-    const JarModel& model = content->catalogue().jars[static_cast<std::size_t>(level.jar)];
-    const auto spots = JarModels::FillPositions(model, kinds ? size / static_cast<float>(kinds) : 0.32f,
-                                                static_cast<int>(order.size()));
-    for (std::size_t i = 0; i < order.size() && i < spots.size(); ++i) {
-        engine::GameObject* candy = candyBuffer.Instantiate(*order[i], candySpawnersTrs.get());
-        if (auto* body = candy->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
-        candy->transform()->SetParent(jar->transform(), false);
-        candy->transform()->SetLocalPosition(spots[i]);
-        candy->transform()->SetLocalRotation(
-            engine::Quaternion::Euler(static_cast<float>(i * 37 % 360), static_cast<float>(i * 91 % 360), 0));
-        candy->SetActive(true);
+    engine::GameObject* jar = BuildFinishedJar(level.jar, [&level](int total) { return PourOrder(level, total); },
+                                               level.lead, level.color, jarSpawnersTrs.get());
+    if (!jar) {
+        isRendering = false;
+        co_return;
     }
-
-    // The lid in the level's colour, already closed.
-    if (level.lead >= 0 && level.lead < static_cast<int>(set.caps.size()) && set.caps[static_cast<std::size_t>(level.lead)]) {
-        engine::Transform* anchor = def && def->leadSpawnTrs ? def->leadSpawnTrs.get() : jar->transform();
-        engine::GameObject* lid = engine::Instantiate(*set.caps[static_cast<std::size_t>(level.lead)], anchor);
-        ResetLocal(lid->transform());
-        if (level.color >= 0 && level.color < static_cast<int>(set.colors.size()))
-            if (auto* mc = lid->GetComponentInChildren<MeshColor>(true)) mc->color = set.colors[static_cast<std::size_t>(level.color)];
-        lid->SetActive(true);
-    }
-    if (auto* animator = jar->transform()->Find(JarModels::kLidAnimator)) animator->gameObject()->SetActive(true);
+    oldJarGo = jar;
     co_await engine::NextFrame{};
 
     if (!_capture) _capture = std::make_unique<JarCapture>(pictureSize, engine::Color(1, 1, 1, 1));
@@ -188,11 +214,7 @@ engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(int levelIndex,
         }
         result = picture;
     }
-    // The pooled candies go back under the pool's parent, inactive.
-    for (auto& [tmpl, list] : candyBuffer.gameObjectsByPrefabs)
-        for (auto& ref : list)
-            if (auto* go = ref.get()) go->transform()->SetParent(candySpawnersTrs.get(), false);
-    candyBuffer.ClearAll();
+    ReleaseCandies();
     jar->SetActive(false);
     if (result) Finish(result, levelCallback);
     else isRendering = false;

@@ -60,6 +60,15 @@ public:
     void ClearReset();
     void ContextMenu_RenderLevelTexture() { RenderLevelTexture(26, nullptr); }
 
+    /// Makes jar model `jarIndex` under `parent` with the candies `pourOrder(capacity)` gives
+    /// laid from the bottom up (pooled, kinematic), and lid `lid` in colour `color` (-1: none)
+    /// closed on it; nullptr when the jar does not exist.
+    engine::GameObject* BuildFinishedJar(int jarIndex,
+                                         const std::function<std::vector<const engine::Template*>(int)>& pourOrder,
+                                         int lid, int color, engine::Transform* parent);
+    /// Puts every pooled candy back, inactive.
+    void ReleaseCandies();
+
     /// Where the picture of a level is kept under `cacheDir`.
     std::string CachedFile(int levelIndex) const;
 

@@ -16,6 +16,8 @@
 #include "game/content/ContentPaths.h"
 #include "game/gameplay/JarController.h"
 #include "game/levels/LevelSet.h"
+#include "game/modes/ChallengeLibrary.h"
+#include "game/modes/ChallengePuzzle.h"
 #include "game/tools/ReferencePictures.h"
 #include "tests/support/Process.h"
 
@@ -205,5 +207,26 @@ TEST(ReferencePicturesTest, TenLevelsShowTheirRecipeInTheRightShares) {
         if (!lidLikeACandy) {
             EXPECT_NE(std::find(top.begin(), top.end(), dominant(0, band)), top.end()) << "the last layer is not on top";
         }
+    }
+}
+
+TEST(ReferencePicturesTest, EveryOneJarPuzzleGetsAPictureAndSortingPuzzlesNone) {
+    engine::Engine engine(engine::EngineOptions{});
+    std::string error;
+    auto& library = game::ContentLibrary::Get();
+    ASSERT_TRUE(library.Load(game::ContentPaths::DefaultContentDir(), error)) << error;
+    ASSERT_TRUE(game::ChallengeLibrary::Get().Load(game::ContentPaths::ChallengesDir(game::ContentPaths::DefaultContentDir()),
+                                                   library.catalogue(), library.levelSet(), error))
+        << error;
+    TempDir out;
+    const auto run = Shell(Bin("confetto") + " --headless --size 540x960 --seed 1 --data-dir " + (out.path / "data").string() +
+                           " --render-references " + out.path.string() + " --render-challenges");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const auto& puzzles = game::ChallengeLibrary::Get().puzzles();
+    ASSERT_FALSE(puzzles.empty());
+    for (std::size_t i = 0; i < puzzles.size(); ++i) {
+        const fs::path file = game::ReferencePictures::FileFor(out.path.string(),
+                                                               game::ReferencePictures::ChallengeResource(static_cast<int>(i)));
+        EXPECT_EQ(fs::exists(file), puzzles[i].jars.size() == 1) << puzzles[i].title;
     }
 }
