@@ -213,6 +213,8 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btBvhTriangleMeshShape> bvh;
         std::vector<int> indices;
         std::vector<btScalar> vertices;
+        /// Live shapes drawing on `bvh`; the data goes with the last of them.
+        int users = 0;
     };
 
     btDefaultCollisionConfiguration config;
@@ -570,10 +572,29 @@ struct PhysicsWorld::Impl {
                            d.mesh.get()};
         auto& slot = shapeCache[key];
         if (auto shared = slot.lock()) return shared;
-        std::shared_ptr<btCollisionShape> made(MakeShape(d, scale, forBody, name));
+        std::shared_ptr<btCollisionShape> made;
+        if (d.type == Collider::ShapeDesc::Type::Mesh && !forBody && MeshUsable(d)) {
+            // A triangle mesh is kept while a shape uses it: every level builds its own jar.
+            const CollisionMesh* mesh = d.mesh.get();
+            btCollisionShape* raw = MakeShape(d, scale, forBody, name).release();
+            ++meshes.at(mesh).users;
+            made = std::shared_ptr<btCollisionShape>(raw, [this, mesh](btCollisionShape* shape) {
+                delete shape;
+                auto it = meshes.find(mesh);
+                if (it != meshes.end() && --it->second.users <= 0) meshes.erase(it);
+            });
+        } else {
+            made = std::shared_ptr<btCollisionShape>(MakeShape(d, scale, forBody, name));
+        }
         slot = made;
+        // Shapes of scenes gone leave expired entries: sweep them once the map has doubled.
+        if (shapeCache.size() > 2 * sweptCacheSize + 64) {
+            std::erase_if(shapeCache, [](const auto& entry) { return entry.second.expired(); });
+            sweptCacheSize = shapeCache.size();
+        }
         return made;
     }
+    std::size_t sweptCacheSize = 0;
 
     static bool MeshUsable(const Collider::ShapeDesc& d) {
         return d.mesh && d.mesh->indices.size() >= 3 && !d.mesh->vertices.empty();
@@ -1082,6 +1103,8 @@ PhysicsWorld::Stats PhysicsWorld::GetStats() const {
         (e->kinematic ? s.kinematicBodies : s.dynamicBodies)++;
         if (e->object->getActivationState() == ISLAND_SLEEPING) ++s.sleepingBodies;
     }
+    s.cachedShapes = static_cast<int>(impl_->shapeCache.size());
+    s.cachedMeshes = static_cast<int>(impl_->meshes.size());
     auto& d = impl_->dispatcher;
     for (int i = 0; i < d.getNumManifolds(); ++i)
         s.contactPairs += d.getManifoldByIndexInternal(i)->getNumContacts() > 0;

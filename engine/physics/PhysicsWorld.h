@@ -27,6 +27,9 @@ public:
         int triggers = 0;
         /// Touching shape pairs (contacts and trigger overlaps) right now.
         int contactPairs = 0;
+        /// Entries of the shared-shape cache and triangle meshes held for shapes.
+        int cachedShapes = 0;
+        int cachedMeshes = 0;
     };
 
     PhysicsWorld();

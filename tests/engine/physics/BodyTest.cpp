@@ -231,3 +231,23 @@ TEST_F(BodyTest, SameSeedAndInputsGiveTheSamePoses) {
 }
 
 }  // namespace
+
+TEST_F(BodyTest, ShapesAndMeshesOfDestroyedObjectsAreLetGo) {
+    // Each level builds its own jar mesh and shapes of many sizes: nothing of them may stay.
+    auto stats = [] { return PhysicsWorld::Current().GetStats(); };
+    const auto before = stats();
+    for (int level = 0; level < 200; ++level) {
+        auto mesh = std::make_shared<CollisionMesh>();
+        mesh->vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+        mesh->indices = {0, 2, 1, 0, 3, 2};
+        auto* jar = GameObject::Create("Jar");
+        jar->AddComponent<MeshCollider>()->SetSharedMesh(mesh);
+        auto* ball = MakeBall("Ball", {0, 2, 0}, 0.1f + 0.001f * static_cast<float>(level));
+        StepFrames(1);
+        DestroyImmediate(ball);
+        DestroyImmediate(jar);
+        StepFrames(1);
+    }
+    EXPECT_LE(stats().cachedMeshes, before.cachedMeshes + 1);
+    EXPECT_LE(stats().cachedShapes, before.cachedShapes + 140);
+}

@@ -1,0 +1,33 @@
+// The content loader on any catalogue and level list: it loads, or names what is wrong.
+// Input: the catalogue text, then optionally a line "%%" and the level list text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/content/ContentLoader.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static engine::Engine engine;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const auto split = input.find("\n%%\n");
+    const std::string_view catalogueText = input.substr(0, split);
+    game::Catalogue catalogue;
+    std::string error;
+    if (game::ContentLoader::ParseCatalogue(catalogueText, "catalogue.json", catalogue, error) &&
+        split != std::string_view::npos) {
+        const std::vector<const engine::Template*> candies(catalogue.candies.size(), nullptr);
+        std::vector<game::Level> levels;
+        game::ContentLoader::ParseLevels(input.substr(split + 4), "levels.json", catalogue, candies, levels,
+                                         error);
+    }
+    engine::Log::Clear();
+    return 0;
+}
