@@ -9,6 +9,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/content/ContentLoader.h"
+#include "game/levels/LevelSet.h"
+
+// The loader asks the level set for candy indices only when it writes a list; this harness
+// links the loader without the rest of the game.
+int game::LevelSet::IndexOfCandy(const engine::Template* candy) const {
+    for (std::size_t i = 0; i < candies.size(); ++i)
+        if (candies[i] == candy) return static_cast<int>(i);
+    return -1;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static engine::Engine engine;

@@ -19,10 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto records = engine::JsonUtility::FromJson<game::Levels::LevelsRecords>(text);
     (void)engine::JsonUtility::ToJson(records);
     game::ItemsManager::Unlockables unlockables;
-    if (engine::JsonUtility::FromJsonOverwrite(text, unlockables)) {
-        (void)unlockables.GetItemUnlocked(game::ItemType::Jar, 0, false);
+    if (engine::JsonUtility::FromJsonOverwrite(text, unlockables))
         (void)engine::JsonUtility::ToJson(unlockables);
-    }
     auto settings = engine::JsonUtility::FromJson<game::Settings>(text);
     (void)engine::JsonUtility::ToJson(settings);
     engine::Log::Clear();

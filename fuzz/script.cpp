@@ -1,38 +1,17 @@
 // The script parser on any text: it loads, or names the line that is wrong.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "game/tools/ScriptDriver.h"
-
-namespace {
-std::string scriptPath;
-}
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static engine::Engine engine;
-    char name[] = "/tmp/confetto-fuzz-script-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0) close(fd);
-    scriptPath = name;
-    std::atexit([] { std::remove(scriptPath.c_str()); });
-    return 0;
-}
+#include "game/tools/ScriptParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (FILE* f = std::fopen(scriptPath.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
-    game::ScriptDriver driver;
+    std::vector<game::ScriptParser::Step> steps;
     std::string error;
-    driver.Load(scriptPath, &error);
-    engine::Log::Clear();
+    game::ScriptParser::Parse(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.jsonl",
+                              steps, &error);
+    for (const auto& step : steps) (void)game::ScriptParser::CommandOf(step.command);
     return 0;
 }

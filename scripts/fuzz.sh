@@ -21,7 +21,7 @@ for name in records content script; do
   mkdir -p "$work"
   max_len=4096
   [ "$name" = content ] && max_len=32768
-  "$build/fuzz/fuzz_$name" "$work" "$root/fuzz/corpus/$name" -max_total_time="$seconds" \
+  "$build/bin/fuzz_$name" "$work" "$root/fuzz/corpus/$name" -max_total_time="$seconds" \
       -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$build/findings/$name-" >"$build/logs/$name.log" 2>&1 &
   pids="$pids $!:$name"

@@ -92,9 +92,10 @@ float Number(const Ctx& ctx, const json& j, const std::string& field) {
     return static_cast<float>(v);
 }
 
-float Positive(const Ctx& ctx, const json& j, const std::string& field) {
+/// A number the game can play with: from `lo` to `hi`.
+float Ranged(const Ctx& ctx, const json& j, const std::string& field, float lo, float hi) {
     const float v = Number(ctx, j, field);
-    if (!(v > 0)) ctx.Fail(field, fmt::format("must be above 0 but is {}", v));
+    if (!(v >= lo && v <= hi)) ctx.Fail(field, fmt::format("must be from {} to {} but is {}", lo, hi, v));
     return v;
 }
 
@@ -157,6 +158,41 @@ std::string Title(const Ctx& ctx, const json& item) {
 
 // --- catalogue -----------------------------------------------------------------------------
 
+// What the game can play: a jar the camera frames, candies a level can end with.
+constexpr float kMaxJarRadius = 3;
+constexpr float kMaxJarHeight = 8;
+constexpr int kMaxCandiesTotal = 1000;
+/// The densest packing of equal spheres: no jar holds more candies than this share of its room.
+constexpr double kDensestPacking = 0.74;
+
+/// Room inside a jar's walls, from its lathe profile.
+double InnerVolume(const JarModel& jar) {
+    double v = 0;
+    for (std::size_t i = 1; i < jar.profile.size(); ++i) {
+        const double a = std::max(0.0, static_cast<double>(jar.profile[i - 1].radius - jar.wallThickness));
+        const double b = std::max(0.0, static_cast<double>(jar.profile[i].radius - jar.wallThickness));
+        const double h = jar.profile[i].height - jar.profile[i - 1].height;
+        v += 3.14159265358979 * h * (a * a + a * b + b * b) / 3.0;
+    }
+    return v;
+}
+
+/// A jar's capacity must fit its room with the largest candy it may take, or no level ends.
+void CheckCapacities(const Ctx& file, const Catalogue& c) {
+    float largest = 0;
+    for (const CandyKind& k : c.candies) largest = std::max(largest, k.size);
+    const double candy = 3.14159265358979 / 6.0 * static_cast<double>(largest) * largest * largest;
+    for (std::size_t i = 0; i < c.jars.size(); ++i) {
+        const JarModel& jar = c.jars[i];
+        const double room = InnerVolume(jar);
+        if (jar.candiesTotal * candy > kDensestPacking * room)
+            Ctx{file.file, fmt::format("jars[{}] \"{}\"", i, jar.title)}.Fail(
+                "candiesTotal", fmt::format("{} candies of size {} cannot fit: the jar has room for at most {}",
+                                            jar.candiesTotal, largest,
+                                            static_cast<long long>(kDensestPacking * room / candy)));
+    }
+}
+
 JarModel ReadJar(const Ctx& ctx, const json& o) {
     Keys(ctx, o, "",
          {"title", "profile", "wallThickness", "candiesTotal", "meshHeight", "thickness", "horizontalLimit",
@@ -170,20 +206,22 @@ JarModel ReadJar(const Ctx& ctx, const json& o) {
         const std::string f = fmt::format("profile[{}]", i);
         const json& p = Array(ctx, profile[i], f);
         if (p.size() != 2) ctx.Fail(f, "expects a pair [radius, height]");
-        ProfilePoint point{Number(ctx, p[0], f + "[0]"), Number(ctx, p[1], f + "[1]")};
+        ProfilePoint point{Ranged(ctx, p[0], f + "[0]", 0, kMaxJarRadius),
+                           Ranged(ctx, p[1], f + "[1]", 0, kMaxJarHeight)};
         if (point.radius < 0) ctx.Fail(f, "has a negative radius");
         if (point.height < lastHeight) ctx.Fail(f, "goes down: points run from the bottom to the rim");
         lastHeight = point.height;
         jar.profile.push_back(point);
     }
     if (!(jar.profile.back().height > 0)) ctx.Fail("profile", "has no height");
-    jar.wallThickness = Positive(ctx, Member(ctx, o, "wallThickness", ""), "wallThickness");
+    jar.wallThickness = Ranged(ctx, Member(ctx, o, "wallThickness", ""), "wallThickness", 0.005f, 0.3f);
     jar.candiesTotal = Integer(ctx, Member(ctx, o, "candiesTotal", ""), "candiesTotal");
-    if (jar.candiesTotal <= 0) ctx.Fail("candiesTotal", "must be above 0");
-    jar.meshHeight = Positive(ctx, Member(ctx, o, "meshHeight", ""), "meshHeight");
-    jar.thickness = Positive(ctx, Member(ctx, o, "thickness", ""), "thickness");
-    jar.horizontalLimit = Number(ctx, Member(ctx, o, "horizontalLimit", ""), "horizontalLimit");
-    jar.depthLimit = Number(ctx, Member(ctx, o, "depthLimit", ""), "depthLimit");
+    if (jar.candiesTotal <= 0 || jar.candiesTotal > kMaxCandiesTotal)
+        ctx.Fail("candiesTotal", fmt::format("must be from 1 to {} but is {}", kMaxCandiesTotal, jar.candiesTotal));
+    jar.meshHeight = Ranged(ctx, Member(ctx, o, "meshHeight", ""), "meshHeight", 0.1f, kMaxJarHeight);
+    jar.thickness = Ranged(ctx, Member(ctx, o, "thickness", ""), "thickness", 0.001f, 0.3f);
+    jar.horizontalLimit = Ranged(ctx, Member(ctx, o, "horizontalLimit", ""), "horizontalLimit", -5, 5);
+    jar.depthLimit = Ranged(ctx, Member(ctx, o, "depthLimit", ""), "depthLimit", -5, 5);
     jar.invertDepthLimit = Bool(ctx, Member(ctx, o, "invertDepthLimit", ""), "invertDepthLimit");
     if (const json* anchor = Optional(o, "lidAnchor"))
         jar.lidAnchor = Vec3(ctx, *anchor, "lidAnchor");
@@ -203,8 +241,8 @@ LidModel ReadLid(const Ctx& ctx, const json& o) {
                                 {"cork", LidShape::Cork},
                                 {"screw", LidShape::Screw},
                                 {"crown", LidShape::Crown}});
-    lid.radius = Positive(ctx, Member(ctx, o, "radius", ""), "radius");
-    lid.height = Positive(ctx, Member(ctx, o, "height", ""), "height");
+    lid.radius = Ranged(ctx, Member(ctx, o, "radius", ""), "radius", 0.05f, kMaxJarRadius);
+    lid.height = Ranged(ctx, Member(ctx, o, "height", ""), "height", 0.01f, 2);
     return lid;
 }
 
@@ -223,7 +261,7 @@ CandyKind ReadCandy(const Ctx& ctx, const json& o) {
                                    {"star", CandyShape::Star},
                                    {"heart", CandyShape::Heart},
                                    {"bean", CandyShape::Bean}});
-    kind.size = Positive(ctx, Member(ctx, o, "size", ""), "size");
+    kind.size = Ranged(ctx, Member(ctx, o, "size", ""), "size", 0.05f, 1);
     return kind;
 }
 
@@ -238,8 +276,8 @@ PodiumModel ReadPodium(const Ctx& ctx, const json& o) {
                                  {"star", PodiumShape::Star},
                                  {"flower", PodiumShape::Flower},
                                  {"hexagon", PodiumShape::Hexagon}});
-    p.radius = Positive(ctx, Member(ctx, o, "radius", ""), "radius");
-    p.height = Positive(ctx, Member(ctx, o, "height", ""), "height");
+    p.radius = Ranged(ctx, Member(ctx, o, "radius", ""), "radius", 0.1f, 5);
+    p.height = Ranged(ctx, Member(ctx, o, "height", ""), "height", 0.01f, 3);
     p.color = ColorValue(ctx, Member(ctx, o, "color", ""), "color");
     p.secondaryColor = ColorValue(ctx, Member(ctx, o, "secondaryColor", ""), "secondaryColor");
     return p;
@@ -364,7 +402,19 @@ bool Guard(std::string& error, F body) {
 
 }  // namespace
 
+namespace {
+/// A folder where a content file should be reads as empty text: say what it is instead.
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+}  // namespace
+
 bool ContentLoader::LoadCatalogue(const std::string& path, Catalogue& out, std::string& error) {
+    if (IsFolder(path)) {
+        error = FileLabel(path) + ": not a file";
+        return false;
+    }
     auto text = engine::Files::ReadText(path);
     if (!text) {
         error = FileLabel(path) + ": cannot read the file";
@@ -388,6 +438,7 @@ bool ContentLoader::ParseCatalogue(std::string_view text, const std::string& fil
         c.podiums = ReadList<PodiumModel>(ctx, root, "podiums", 1, ReadPodium);
         c.backgrounds = ReadList<BackgroundModel>(ctx, root, "backgrounds", 1, ReadBackground);
         c.lidColors = ReadList<LidColor>(ctx, root, "lidColors", 1, ReadLidColor);
+        CheckCapacities(ctx, c);
         out = std::move(c);
     });
 }
@@ -395,6 +446,10 @@ bool ContentLoader::ParseCatalogue(std::string_view text, const std::string& fil
 bool ContentLoader::LoadLevels(const std::string& path, const Catalogue& catalogue,
                                const std::vector<const engine::Template*>& candies, std::vector<Level>& out,
                                std::string& error) {
+    if (IsFolder(path)) {
+        error = FileLabel(path) + ": not a file";
+        return false;
+    }
     auto text = engine::Files::ReadText(path);
     if (!text) {
         error = FileLabel(path) + ": cannot read the file";
@@ -469,6 +524,7 @@ bool ContentLoader::CheckChallenges(const std::string& dir, int& count, std::str
     return Guard(error, [&] {
         for (const auto& path : files) {
             Ctx ctx{path.string(), ""};
+            if (IsFolder(path.string())) ctx.Fail("", "not a file");
             auto text = engine::Files::ReadText(path.string());
             if (!text) ctx.Fail("", "cannot read the file");
             Object(ctx, Parse(*text, ctx), "");

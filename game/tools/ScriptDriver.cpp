@@ -17,6 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/tools/ScriptParser.h"
 #include "game/ui/PanelManager.h"
 
 namespace game {
@@ -60,16 +61,6 @@ engine::GameObject* FindByPath(const std::string& path) {
     return nullptr;
 }
 
-const std::vector<std::string> kCommands{"wait_frames", "wait_seconds", "key_down",   "key_up", "key",
-                                         "mouse_down",  "mouse_up",     "touch",      "click",  "wait_event",
-                                         "wait_panel",  "wait_log",     "screenshot", "quit",   "drag"};
-
-std::string CommandOf(const nlohmann::json& step) {
-    for (auto it = step.begin(); it != step.end(); ++it)
-        if (it.key() != "timeout") return it.key();
-    return "timeout";
-}
-
 }  // namespace
 
 ScriptDriver::~ScriptDriver() {
@@ -84,67 +75,9 @@ void ScriptDriver::OnDestroy() {
     engine::Engine::Current().RemoveHooks(this);
 }
 
-namespace {
-
-/// Longest wait a step may ask for, in seconds (and frames at 60 per second): a script that
-/// waits longer is a mistake, and would hang the run.
-constexpr double kMaxWaitSeconds = 3600.0;
-
-/// Why the numbers of a step cannot run ("" when they can).
-std::string CheckNumbers(const nlohmann::json& j, const std::string& name) {
-    if (j.contains("timeout")) {
-        const auto& t = j["timeout"];
-        if (!t.is_number() || !(t.get<double>() > 0.0) || t.get<double>() > kMaxWaitSeconds)
-            return "timeout must be a number of seconds above 0 and at most 3600";
-    }
-    const auto& arg = j[name];
-    if (name == "wait_seconds" && arg.is_number() &&
-        !(arg.get<double>() >= 0.0 && arg.get<double>() <= kMaxWaitSeconds))
-        return "wait_seconds must be from 0 to 3600";
-    if (name == "wait_frames" && arg.is_number_integer() &&
-        !(arg.get<long long>() >= 0 && arg.get<long long>() <= static_cast<long long>(kMaxWaitSeconds * 60)))
-        return "wait_frames must be from 0 to 216000";
-    return {};
-}
-
-}  // namespace
-
 bool ScriptDriver::Load(const std::string& path, std::string* error) {
     path_ = path;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        if (error)
-            *error = std::filesystem::exists(path, ec) ? "the script " + path + " is not a file"
-                                                       : "cannot read the script " + path;
-        return false;
-    }
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot read the script " + path;
-        return false;
-    }
-    std::string text;
-    int line = 0;
-    while (std::getline(in, text)) {
-        ++line;
-        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-        auto j = nlohmann::json::parse(text, nullptr, false);
-        std::string why;
-        const std::size_t extra = j.is_object() && j.contains("timeout") ? 1 : 0;
-        if (j.is_discarded() || !j.is_object() || j.size() != 1 + extra)
-            why = "expected one JSON object with one command (and an optional timeout)";
-        else if (const std::string name = CommandOf(j);
-                 std::find(kCommands.begin(), kCommands.end(), name) == kCommands.end())
-            why = "unknown command '" + name + "'";
-        else
-            why = CheckNumbers(j, name);
-        if (!why.empty()) {
-            if (error) *error = path + ":" + std::to_string(line) + ": " + why;
-            return false;
-        }
-        steps_.push_back({line, std::move(j)});
-    }
-    return true;
+    return ScriptParser::Load(path, steps_, error);
 }
 
 void ScriptDriver::OnEvent(const std::string& channel) {
@@ -180,7 +113,7 @@ void ScriptDriver::BeginFrame() {
 
 bool ScriptDriver::Run(const Step& step) {
     const auto& c = step.command;
-    const std::string name = CommandOf(c);
+    const std::string name = ScriptParser::CommandOf(c);
     const nlohmann::json& arg = c[name];
     const int frame = engine::Time::frameCount();
     if (!stepStarted_) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "game/tools/ScriptParser.h"
 
 namespace game {
 
@@ -14,10 +15,7 @@ namespace game {
 /// outside like a player would. A step that cannot run stops the run with an error.
 class ScriptDriver : public engine::Component, public engine::FrameHooks {
 public:
-    struct Step {
-        int line = 0;
-        nlohmann::json command;
-    };
+    using Step = ScriptParser::Step;
 
     ~ScriptDriver() override;
     /// Reads a script; false with a message naming the line when it is not one.

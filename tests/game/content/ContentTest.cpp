@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Files.h"
@@ -182,6 +183,36 @@ TEST_F(ContentTest, DamagedCataloguesNameTheFileTheItemAndTheField) {
                 HasSubstr("lids[1] \"Flat Cap\": field 'title': 'Flat Cap' is used twice in lids"));
     EXPECT_THAT(CatalogueError("[]"), HasSubstr("catalogue.json: expects an object"));
     EXPECT_THAT(CatalogueError(R"({"jars": [)"), HasSubstr("catalogue.json: not valid JSON"));
+}
+
+TEST_F(ContentTest, NumbersTheGameCannotPlayAreRefused) {
+    const std::string good = Read(game::ContentPaths::CatalogueFile(dir));
+    struct Case {
+        std::string from, to, says;
+    };
+    const Case cases[] = {
+        {R"("candiesTotal": 210)", R"("candiesTotal": 1000000)",
+         "jars[0] \"Classic\": field 'candiesTotal': must be from 1 to 1000 but is 1000000"},
+        {R"("candiesTotal": 210)", R"("candiesTotal": 900)",
+         "jars[0] \"Classic\": field 'candiesTotal': 900 candies of size 0.35 cannot fit"},
+        {R"("wallThickness": 0.06)", R"("wallThickness": 1e9)", "field 'wallThickness': "},
+        {R"("size": 0.32)", R"("size": 1e9)", "candies[0] \"Cherry\": field 'size': must be from 0.05 to 1"},
+        {R"("meshHeight": 3.0)", R"("meshHeight": 0)",
+         "jars[0] \"Classic\": field 'meshHeight': must be from"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(good.find(c.from), std::string::npos) << c.from;
+        EXPECT_THAT(CatalogueError(Replace(good, c.from, c.to)), HasSubstr(c.says)) << c.to;
+    }
+    // A folder where the file should be says so.
+    std::string folder = (std::filesystem::temp_directory_path() / "confetto-content-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(folder.data()));
+    std::filesystem::create_directories(folder + "/catalogue.json");
+    game::Catalogue out;
+    std::string error;
+    EXPECT_FALSE(game::ContentLoader::LoadCatalogue(folder + "/catalogue.json", out, error));
+    EXPECT_THAT(error, HasSubstr("catalogue.json: not a file"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ContentTest, AFailedLoadKeepsTheLoadedContent) {
