@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -19,7 +18,9 @@ Camera::~Camera() {
         if (auto* rs = RenderSystem::Find()) rs->Remove(this);
 }
 
-void Camera::OnEnable() { RenderSystem::Get().Add(this); }
+void Camera::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 
 void Camera::OnDisable() {
     if (auto* rs = RenderSystem::Find()) rs->Remove(this);
@@ -38,7 +39,8 @@ std::vector<Camera*> Camera::allCameras() {
     if (auto* rs = RenderSystem::Find())
         for (Camera* c : rs->cameras())
             if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -46,12 +48,17 @@ Rect Camera::pixelRect() const {
     const float w = static_cast<float>(targetTexture_ ? targetTexture_->width() : Screen::width());
     const float h = static_cast<float>(targetTexture_ ? targetTexture_->height() : Screen::height());
     const float x0 = std::clamp(rect.x, 0.0f, 1.0f), y0 = std::clamp(rect.y, 0.0f, 1.0f);
-    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f), y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
+    const float x1 = std::clamp(rect.x + rect.width, 0.0f, 1.0f),
+                y1 = std::clamp(rect.y + rect.height, 0.0f, 1.0f);
     return {std::round(x0 * w), std::round(y0 * h), std::round((x1 - x0) * w), std::round((y1 - y0) * h)};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(pixelRect().width); }
-int Camera::pixelHeight() const { return static_cast<int>(pixelRect().height); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(pixelRect().width);
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(pixelRect().height);
+}
 
 float Camera::aspect() const {
     const Rect r = pixelRect();
@@ -60,7 +67,8 @@ float Camera::aspect() const {
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();
-    const glm::mat4 camToWorld = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+    const glm::mat4 camToWorld =
+        glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
     return glm::inverse(camToWorld);
 }
 
@@ -68,12 +76,21 @@ glm::mat4 Camera::projectionMatrix() const {
     const float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
     if (orthographic) {
         const float h = orthographicSize, w = h * aspect();
-        return glm::orthoLH_NO(-w, w, -h, h, n, f);
+        glm::mat4 m = glm::orthoLH_NO(-w, w, -h, h, n, f);
+        m[3][0] += 2.0f * lensShift.x;
+        m[3][1] += 2.0f * lensShift.y;
+        return m;
     }
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-2f, 179.0f)), aspect(), n, f);
+    glm::mat4 m = glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-2f, 179.0f)), aspect(), n, f);
+    // Clip w is the view depth, so a depth-scaled offset is a constant shift on screen.
+    m[2][0] += 2.0f * lensShift.x;
+    m[2][1] += 2.0f * lensShift.y;
+    return m;
 }
 
-void Camera::Render() { RenderSystem::Get().RenderCamera(*this); }
+void Camera::Render() {
+    RenderSystem::Get().RenderCamera(*this);
+}
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
     const glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
@@ -89,7 +106,7 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& vp) const {
-    const glm::vec2 ndc(vp.x * 2.0f - 1.0f, vp.y * 2.0f - 1.0f);
+    const glm::vec2 ndc = glm::vec2(vp.x * 2.0f - 1.0f, vp.y * 2.0f - 1.0f) - 2.0f * lensShift;
     glm::vec3 view;
     if (orthographic) {
         view = {ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, vp.z};

@@ -1,13 +1,12 @@
 #pragma once
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/core/Screen.h"
 #include "engine/core/Ray.h"  // a plain value type shared with physics
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -34,6 +33,9 @@ public:
     int cullingMask = ~0;
     /// Cameras draw from low to high depth.
     float depth = 0.0f;
+    /// Moves the picture off centre by this fraction of its width and height (0.1: a tenth of
+    /// the view up or right), without turning the camera.
+    glm::vec2 lensShift{0.0f};
     /// Part of the target drawn into, as fractions (x, y, width, height).
     Rect rect{0, 0, 1, 1};
     /// Multisampled drawing where the system allows it.

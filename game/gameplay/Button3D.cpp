@@ -1,6 +1,9 @@
 #include "game/gameplay/Button3D.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -9,12 +12,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/core/LayerMask.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/core/GameEvents.h"
+#include "game/gameplay/ButtonsGroup.h"
 #include "game/gameplay/Candy.h"
 
 namespace game {
@@ -35,7 +39,8 @@ void Button3D::OnEnable() {
 }
 
 void Button3D::OnDisable() {
-    if (GameEvents::HasInstance()) GameEvents::Instance()->onLevelCompleted.RemoveListener(this, &Button3D::OnLevelEnded);
+    if (GameEvents::HasInstance())
+        GameEvents::Instance()->onLevelCompleted.RemoveListener(this, &Button3D::OnLevelEnded);
 }
 
 engine::MaterialPropertyBlock& Button3D::Block() {
@@ -54,9 +59,33 @@ Button3D* Button3D::InitWithPrefab(const engine::Template* kind) {
     if (textName) {
         textName->SetText(candy->title);
         textName->SetColor(candy->textColor);
+        FitName();
     }
     if (spriteBg) spriteBg->SetColor(candy->labelColor);
     return this;
+}
+
+void Button3D::FitName() {
+    if (!textName || !spriteBg || !spriteBg->sprite()) return;
+    if (_nameSize <= 0) _nameSize = textName->characterSize();
+    textName->SetCharacterSize(_nameSize);
+    const auto& sprite = *spriteBg->sprite();
+    const float plate = sprite.rect().width / std::max(sprite.pixelsPerUnit(), 1e-3f);
+    const float room = plate * 0.84f;  // clear of the plate's rounded ends
+    const float width = textName->textSize().x;
+    if (width > room && width > 0) textName->SetCharacterSize(_nameSize * room / width);
+}
+
+const char* Button3D::Key() const {
+    if (buttonPosition < 0 || buttonPosition >= static_cast<int>(KEYS.size())) return nullptr;
+    // Keys 1, 2, 3 stand for the visible buttons from left to right, however many there are:
+    // with fewer than three, the table's keys move down to the ones shown.
+    int hidden = 0;
+    if (auto* group = GetComponentInParent<ButtonsGroup>())
+        for (const auto& b : group->buttons)
+            if (b && !b->gameObject()->activeSelf()) ++hidden;
+    const int slot = buttonPosition + hidden;
+    return slot < static_cast<int>(KEYS.size()) ? KEYS[static_cast<std::size_t>(slot)] : nullptr;
 }
 
 Button3D* Button3D::Show() {
@@ -69,9 +98,13 @@ Button3D* Button3D::Hide() {
     return this;
 }
 
-engine::Color Button3D::Color() const { return textName ? textName->color() : engine::Color(1); }
+engine::Color Button3D::Color() const {
+    return textName ? textName->color() : engine::Color(1);
+}
 
-std::string Button3D::Text() const { return textName ? textName->text() : std::string(); }
+std::string Button3D::Text() const {
+    return textName ? textName->text() : std::string();
+}
 
 void Button3D::MatchColor1(const engine::Color& c) {
     if (!buttonTop) return;
@@ -138,11 +171,12 @@ void Button3D::ProcessMouseInput() {
     if (_isMouseDown && engine::Input::GetMouseButtonUp(0)) {
         _touchIndex = 0;
         Release(0, "TOUCH UP {0}");
-    } else if (!_isMouseDown && engine::Input::GetMouseButtonDown(0) && HitTest(engine::Input::mousePosition())) {
+    } else if (!_isMouseDown && engine::Input::GetMouseButtonDown(0) &&
+               HitTest(engine::Input::mousePosition())) {
         Press(0, "TOUCH DOWN {0}", false);
     }
-    if (buttonPosition < 0 || buttonPosition >= static_cast<int>(KEYS.size())) return;
-    const char* key = KEYS[buttonPosition];
+    const char* key = Key();
+    if (!key) return;
     if (engine::Input::GetKeyDown(key)) {
         Press(0, nullptr, false);
     } else if (engine::Input::GetKeyUp(key)) {

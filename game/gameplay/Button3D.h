@@ -1,9 +1,8 @@
 #pragma once
 #include <array>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -29,6 +28,9 @@ public:
     static constexpr const char* SHADER_PARAM_COLOR2 = "_SecondaryColor";
     /// Keyboard key of each button position.
     static constexpr std::array<const char*, 3> KEYS{"3", "2", "1"};
+    /// The key that holds this button now: keys 1, 2 and 3 are the visible buttons from left to
+    /// right; nullptr when it has none.
+    const char* Key() const;
 
     /// Slot 0..2; also the index of its kind in the level's button list.
     int buttonPosition = 0;
@@ -67,6 +69,8 @@ public:
     void Update() override;
 
 private:
+    /// Shrinks the name until it fits its plate (long names on small buttons).
+    void FitName();
     void ProcessTouchInput();
     void ProcessMouseInput();
     void Press(int finger, const char* logText, bool byTouch);
@@ -81,6 +85,7 @@ private:
     int _layerMaskThis = 0;
     int _touchIndex = 0;
     std::unique_ptr<engine::MaterialPropertyBlock> _mpb;
+    float _nameSize = 0;  // the name's designed character size, before fitting
 };
 
 }  // namespace game

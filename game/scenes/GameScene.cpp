@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
@@ -15,22 +16,24 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
-#include "engine/core/LayerMask.h"
 #include "engine/render/Light.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/content/BackgroundModels.h"
-#include "game/content/ButtonModels.h"
 #include "game/content/BottleTemplate.h"
+#include "game/content/ButtonModels.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/DispenserGeometry.h"
 #include "game/core/Game.h"
@@ -41,8 +44,10 @@
 #include "game/gameplay/BottleController.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
+#include "game/gameplay/JarReferenceImage.h"
 #include "game/gameplay/JarReferenceImage2.h"
 #include "game/gameplay/JarsManager.h"
+#include "game/gameplay/PlayFieldFraming.h"
 #include "game/levels/LevelName.h"
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/PlayFieldLook.h"
@@ -51,6 +56,7 @@
 #include "game/tools/TakeScreenshot.h"
 #include "game/tools/TransparentBackgroundScreenshotRecorder.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/Stars.h"
@@ -72,6 +78,7 @@ constexpr float kButtonsDistance = 7.0f;  // from the camera
 constexpr float kButtonsHeight = 1.05f;
 constexpr float kButtonsSpacing = 0.98f;
 constexpr float kPodiumTop = 0.4f;
+constexpr float kHudHeight = 300.0f;  // reference pixels of the top band
 
 const engine::Template& BottleTmpl() {
     static const engine::Template t("Bottle", [](engine::GameObject& root) { BottleTemplate::Build(root); });
@@ -138,45 +145,79 @@ ButtonsGroup* AddButtons(engine::Camera* camera) {
     return group;
 }
 
-// Sliders per kind, the target picture and the level number.
-engine::CanvasGroup* AddHud() {
+// The top band: the level number, a bar per kind with its candy's icon (in the buttons' order)
+// and the target card. The play field's camera keeps the dispensers below `TopBar`.
+engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     const auto& p = UIStyle::colors();
     auto* canvas = UIStyle::Canvas("HUD", 0);
     auto* hud = canvas->gameObject()->AddComponent<engine::CanvasGroup>();
     auto* safe = UIStyle::Fill(canvas, "SafeArea");
     safe->gameObject()->AddComponent<SafeArea>();
-    auto* top = UIStyle::Rect(safe, "TopBar", {0, -110}, {1080, 200}, {0.5f, 1.0f});
+    auto* top = UIStyle::Rect(safe, "TopBar", {0, -kHudHeight * 0.5f - 10}, {1080, kHudHeight}, {0.5f, 1.0f});
+    band = top;
 
-    auto* level = UIStyle::Label(top, "LevelName", "Level 1", 64, p.ink, {-250, 0}, {480, 100});
+    auto* level = UIStyle::Label(top, "LevelName", "Level 1", 60, p.ink, {-220, 100}, {520, 90});
     level->SetOutline(engine::Color(1), 5);
     auto* name = level->gameObject()->AddComponent<LevelName>();
     name->textLevel = level;
     name->format = "Level {0}";
 
-    auto* picture = UIStyle::ShapeImage(top, "Target", engine::Shape::RoundedRect(28).WithBorder(6, p.cardEdge), p.card,
-                                        {360, -60}, {240, 300});
-    picture->SetRaycastTarget(false);
+    // The target card: the baked picture of the finished jar when there is one, over a chart of
+    // the recipe drawn from the level itself.
+    auto* card = UIStyle::ShapeImage(top, "Target", engine::Shape::RoundedRect(28).WithBorder(6, p.cardEdge),
+                                     p.card, {370, 0}, {230, 290});
+    card->SetRaycastTarget(false);
+    auto* chart = UIStyle::Rect(card->transform(), "Chart", {0, 0}, {180, 250});
+    auto* bars = chart->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+    bars->childControlHeight = true;
+    bars->childForceExpandHeight = false;
+    bars->childAlignment = engine::TextAnchor::LowerCenter;
+    auto* chartSize = chart->gameObject()->AddComponent<engine::LayoutElement>();
+    chartSize->SetPreferredHeight(250.0f / 1.1f);
+    auto* recipe = card->gameObject()->AddComponent<JarReferenceImage>();
+    recipe->container = chartSize;
+    recipe->parent = chart;
     // The pictures are square; the card leaves room around it.
-    auto* view = UIStyle::Rect(picture->transform(), "Picture", {0, 0}, {220, 220});
+    auto* view = UIStyle::Rect(card->transform(), "Picture", {0, 0}, {210, 210});
     auto* raw = view->gameObject()->AddComponent<engine::RawImage>();
     raw->SetRaycastTarget(false);
-    auto* reference = picture->gameObject()->AddComponent<JarReferenceImage2>();
+    auto* reference = card->gameObject()->AddComponent<JarReferenceImage2>();
     reference->levelImage = raw;
 
+    constexpr glm::vec2 kFirstRow{-170, 25};
+    constexpr float kRowSpacing = 66;
     for (int i = 0; i < 3; ++i) {
-        const glm::vec2 at{-250, -90 - 52.0f * static_cast<float>(i)};
-        auto* back = UIStyle::ShapeImage(top, "Slider" + std::to_string(i), engine::Shape::RoundedRect(18), p.well, at,
-                                         {460, 36});
+        const glm::vec2 at = kFirstRow - glm::vec2(0, kRowSpacing * static_cast<float>(i));
+        auto* back = UIStyle::ShapeImage(top, "Slider" + std::to_string(i), engine::Shape::RoundedRect(20),
+                                         p.well, at, {400, 40});
         back->SetRaycastTarget(false);
-        auto* fill = UIStyle::ShapeImage(back->transform(), "Fill", engine::Shape::RoundedRect(18), p.pink, {0, 0},
-                                         {460, 36});
+        auto* fill = UIStyle::ShapeImage(back->transform(), "Fill", engine::Shape::RoundedRect(20), p.pink,
+                                         {0, 0}, {400, 40});
         fill->SetType(engine::Image::Type::Filled);
         fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
         fill->SetFillAmount(0);
         fill->SetRaycastTarget(false);
+        auto* badge =
+            UIStyle::ShapeImage(back->transform(), "Badge",
+                                engine::Shape::Of(engine::ShapeKind::Circle).WithBorder(4, p.cardEdge),
+                                p.card, {-245, 0}, {64, 64});
+        badge->SetRaycastTarget(false);
+        auto* icon = UIStyle::Rect(badge->transform(), "Icon", {0, 0}, {54, 54})
+                         ->gameObject()
+                         ->AddComponent<engine::RawImage>();
+        icon->SetRaycastTarget(false);
+        auto* mix = UIStyle::Rect(badge->transform(), "Mix", {26, -22}, {36, 36})
+                        ->gameObject()
+                        ->AddComponent<engine::RawImage>();
+        mix->SetRaycastTarget(false);
+        mix->gameObject()->SetActive(false);
         auto* slider = back->gameObject()->AddComponent<UISlider>();
         slider->imageFill = fill;
         slider->index = i;
+        slider->icon = icon;
+        slider->iconMix = mix;
+        slider->rowOrigin = kFirstRow;
+        slider->rowSpacing = kRowSpacing;
     }
 
     // The wallet and the stars the pour has earned so far.
@@ -206,6 +247,32 @@ void AddPreviewCorner() {
     preview->jarSpawnersTrs = jar->transform();
 }
 
+// The camera fits the front dispenser, the bottle and the buttons into the screen below the HUD.
+void AddFraming(engine::Camera* camera, engine::RectTransform* band, const engine::Template* dispenser,
+                std::vector<engine::Ref<engine::Transform>> parts, engine::Transform* backdrop) {
+    auto* framing = camera->gameObject()->AddComponent<PlayFieldFraming>();
+    framing->camera = camera;
+    framing->hudBand = band;
+    framing->parts = std::move(parts);
+    framing->backdrop = backdrop;
+    framing->backdropDistance = kRingRadius + kCameraDistance + 8.0f;
+    if (!dispenser) return;
+    engine::Bounds box{};
+    bool any = false;
+    for (auto* r : dispenser->Prototype().GetComponentsInChildren<engine::Renderer>()) {
+        const engine::Bounds b = r->bounds();
+        if (b.extents == glm::vec3(0.0f)) continue;
+        if (any)
+            box.Encapsulate(b);
+        else
+            box = b;
+        any = true;
+    }
+    // Where the selected dispenser stands: on the ring, in front of the camera.
+    box.center += glm::vec3(0, kRingHeight, kRingRadius);
+    if (any) framing->boxes.push_back(box);
+}
+
 void AddPanels(Game& game) {
     auto* canvas = UIStyle::Canvas("Panels", 10);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
@@ -224,7 +291,8 @@ void BuildGameScene(engine::Scene& scene) {
     const int stacked = engine::LayerMask::NameToLayer("Camera1Only");
     for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(stacked, layer);
     engine::Camera* camera = AddCameraAndLight();
-    engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music = "Music/Theme";
+    engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music =
+        "Music/Theme";
     engine::GameObject::Create("SettingsLoader")->AddComponent<SettingsLoader>();
 
     auto* controller = engine::GameObject::Create("Game");
@@ -255,7 +323,10 @@ void BuildGameScene(engine::Scene& scene) {
 
     game->jarsMgr = ring;
     game->buttonsGroup = AddButtons(camera);
-    game->hudCanvasGroup = AddHud();
+    engine::RectTransform* band = nullptr;
+    game->hudCanvasGroup = AddHud(band);
+    AddFraming(camera, band, ring->jarsDispencerPrefab,
+               {bottle->transform(), game->buttonsGroup->transform()}, game->backgroundParent.get());
     AddPanels(*game);
     LevelRenderer::Install(*game, *camera);  // authoring runs only
     AddPreviewCorner();

@@ -7,6 +7,8 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -17,10 +19,16 @@
 #include "game/economy/CoinsManager.h"
 #include "game/core/SceneManager.h"
 #include "game/scenes/SceneIndex.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/core/GameEvents.h"
+#include "game/core/SceneManager.h"
 #include "game/gameplay/Button3D.h"
+#include "game/gameplay/ButtonsGroup.h"
+#include "game/gameplay/JarsManager.h"
 #include "game/levels/Level.h"
 #include "game/levels/Levels.h"
+#include "game/scenes/SceneIndex.h"
+#include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
 
 namespace game {
@@ -32,21 +40,26 @@ int ButtonOf(const engine::Template* kind, const std::vector<const engine::Templ
     return it == buttonKinds.end() ? -1 : static_cast<int>(it - buttonKinds.begin());
 }
 
-// The buttons that pour an entity: its own kind, and for a mix the kind it mixes in.
-std::vector<int> ButtonsFor(const Level& level, int entity, const std::vector<const engine::Template*>& buttonKinds) {
-    std::vector<int> out;
-    for (const engine::Template* kind : level.GetCandiesPrefabs(entity)) {
-        const int b = ButtonOf(kind, buttonKinds);
-        if (b >= 0 && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
-        if (out.size() == 2) break;
-    }
-    return out;
+// The button of an entity's own kind: its single dispenser counts for it alone.
+std::vector<int> ButtonsFor(const Level& level, int entity,
+                            const std::vector<const engine::Template*>& buttonKinds) {
+    const int b = ButtonOf(level.entities[static_cast<std::size_t>(entity)].candy, buttonKinds);
+    return b < 0 ? std::vector<int>{} : std::vector<int>{b};
 }
+
+// Candies a tap or a let-go leaves short of the target: the dispenser's bursts still falling.
+constexpr int kShort = 3;
+// Seconds without a landing after which the bottle counts as settled.
+// (A candy takes about a second from the outlet to the bottle.)
+constexpr float kQuiet = 1.2f;
+// Seconds a tap holds its button once the dispenser pours: shorter than the pause between bursts.
+constexpr float kTap = 0.1f;
 
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(q * v.size())) - (q > 0 ? 1 : 0));
+    const std::size_t i =
+        std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(q * v.size())) - (q > 0 ? 1 : 0));
     return v[i];
 }
 
@@ -54,31 +67,21 @@ double Percentile(std::vector<double> v, double q) {
 
 std::vector<AutoPlayer::Layer> AutoPlayer::PlanLayers(const Level& level,
                                                       const std::vector<const engine::Template*>& buttonKinds,
-                                                      int capacity) {
+                                                      int capacity, float margin) {
     std::vector<Layer> layers;
-    float sum = 0;
-    auto add = [&](int entity, float share) {
-        sum += share;
-        const auto buttons = ButtonsFor(level, entity, buttonKinds);
-        if (buttons.empty()) return;
-        const int until = static_cast<int>(std::lround(sum * capacity));
-        if (!layers.empty() && layers.back().buttons == buttons)
-            layers.back().until = until;
-        else
-            layers.push_back({buttons, until, false});
-    };
-    if (level.ratios.empty()) {
-        for (std::size_t e = 0; e < level.entities.size(); ++e) add(static_cast<int>(e), level.entities[e].count);
-    } else {
-        for (const auto& r : level.ratios) {
-            if (r.entityIndex < 0 || r.entityIndex >= static_cast<int>(level.entities.size())) continue;
-            add(r.entityIndex, r.ratio * level.entities[r.entityIndex].count);
-        }
+    for (std::size_t e = 0; e < level.entities.size(); ++e) {
+        auto buttons = ButtonsFor(level, static_cast<int>(e), buttonKinds);
+        if (buttons.empty()) continue;
+        const int until = static_cast<int>(
+            std::ceil(level.entities[e].count * margin * static_cast<float>(capacity) - 1e-4f));
+        layers.push_back({std::move(buttons), static_cast<int>(e), until, false});
     }
-    if (!layers.empty()) {
-        layers.back().last = true;
-        layers.back().until = capacity;
-    }
+    // The last kind also takes what the others left over, so it should be the one that can.
+    std::stable_sort(layers.begin(), layers.end(), [&](const Layer& a, const Layer& b) {
+        return level.entities[static_cast<std::size_t>(a.entity)].count <
+               level.entities[static_cast<std::size_t>(b.entity)].count;
+    });
+    if (!layers.empty()) layers.back().last = true;
     return layers;
 }
 
@@ -93,6 +96,7 @@ void AutoPlayer::Awake() {
     hub->onLevelCompleted.AddListener(this, &AutoPlayer::OnLevelCompleted);
     hub->onCandiesChanged.AddListener(this, &AutoPlayer::OnCandiesChanged);
     modes_.Subscribe();
+    hub->onCandyAmountChanged.AddListener(this, &AutoPlayer::OnCandyAmountChanged);
 }
 
 void AutoPlayer::OnDestroy() {
@@ -103,6 +107,7 @@ void AutoPlayer::OnDestroy() {
     hub->onLevelCompleted.RemoveListener(this, &AutoPlayer::OnLevelCompleted);
     hub->onCandiesChanged.RemoveListener(this, &AutoPlayer::OnCandiesChanged);
     modes_.Unsubscribe();
+    hub->onCandyAmountChanged.RemoveListener(this, &AutoPlayer::OnCandyAmountChanged);
 }
 
 void AutoPlayer::BeginFrame() {
@@ -119,7 +124,10 @@ void AutoPlayer::OnLevelStarted(int levelIndex) {
     if (!level) return;
     levelIndex_ = levelIndex;
     absoluteIndex_ = Levels::AbsoluteLevelIndex();
-    layers_ = PlanLayers(*level, game->candiesPrefabs(), game->GetTotalCandies());
+    layers_ = PlanLayers(*level, game->candiesPrefabs(), game->GetTotalCandies(), game->errorMargin());
+    started_ = true;
+    pressed_ = false;
+    landedAtRelease_ = -1;
     layer_ = 0;
     completed_ = false;
     lastMatch_ = 0;
@@ -129,10 +137,31 @@ void AutoPlayer::OnLevelStarted(int levelIndex) {
     // Let the dispensers drop in before the first press.
     state_ = State::Settle;
     settleUntil_ = engine::Time::time() + 1.0f;
-    engine::Log::Info("Autoplay: level {0} (absolute {1}), {2} layers", levelIndex, absoluteIndex_, layers_.size());
+    engine::Log::Info("Autoplay: level {0} (absolute {1}), {2} layers", levelIndex, absoluteIndex_,
+                      layers_.size());
 }
 
-void AutoPlayer::OnCandiesChanged(float match) { lastMatch_ = match; }
+void AutoPlayer::OnCandiesChanged(float match) {
+    lastMatch_ = match;
+}
+
+void AutoPlayer::Release() {
+    Hold(held_, false);
+    quietSince_ = engine::Time::time();
+    state_ = State::Settle;
+}
+
+void AutoPlayer::OnCandyAmountChanged(int /*entity*/, float /*fill*/) {
+    lastLanded_ = Game::HasInstance() ? Game::Instance()->GetActualCandies() : 0;
+    quietSince_ = engine::Time::time();
+}
+
+int AutoPlayer::Landed(int entity) const {
+    if (!Game::HasInstance()) return 0;
+    const auto& counts = Game::Instance()->candiesByType();
+    auto it = counts.find(entity);
+    return it == counts.end() ? 0 : it->second;
+}
 
 void AutoPlayer::OnLevelCompleted(int /*levelIndex*/) {
     completed_ = true;
@@ -146,18 +175,26 @@ void AutoPlayer::OnLevelCompleted(int /*levelIndex*/) {
                        {"absolute_index", absoluteIndex_},
                        {"landed", landed},
                        {"match", lastMatch_},
+                       {"score", -1.0},
                        {"frames", engine::Time::frameCount() - startFrame_},
                        {"game_seconds", engine::Time::time() - startTime_},
                        {"wall_seconds",
                         std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count()}});
     engine::Log::Info("Autoplay: level {0} done, match {1}", levelIndex_, lastMatch_);
+    started_ = false;
     state_ = State::WaitPanel;
 }
 
 void AutoPlayer::Hold(const std::vector<int>& buttons, bool down) {
-    for (int b : buttons)
-        if (b >= 0 && b < static_cast<int>(Button3D::KEYS.size())) engine::Input::InjectKey(Button3D::KEYS[b], down);
+    // The keys a player would press for these buttons now (they follow the buttons on screen).
+    Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
+    ButtonsGroup* group = game ? game->buttonsGroup.get() : nullptr;
+    for (int b : buttons) {
+        if (!group || b < 0 || b >= static_cast<int>(group->buttons.size()) || !group->buttons[b]) continue;
+        if (const char* key = group->buttons[b]->Key()) engine::Input::InjectKey(key, down);
+    }
     held_ = down ? buttons : std::vector<int>{};
+    if (down) pressed_ = true;
 }
 
 void AutoPlayer::Update() {
@@ -165,34 +202,61 @@ void AutoPlayer::Update() {
     Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
     switch (state_) {
         case State::WaitLevel:
+            // A run that starts in the level itself: the level began before the bot was made.
+            if (game && !started_ && game->GetCurrentLevel() && game->hudCanvasGroup &&
+                game->hudCanvasGroup->interactable() && game->buttonsGroup) {
+                OnLevelStarted(game->levelIndex());
+                return;
+            }
             // Outside a level (the menu), the bot presses play as a player would.
             if (!game && !SceneManager::Loading() && engine::Time::unscaledTime() > 1.0f &&
                 engine::SceneManager::GetActiveScene().buildIndex() != SceneIndex::Game)
                 SceneManager::Instance()->LoadScene(SceneIndex::Game);
             return;
-        case State::Done: return;
-        case State::Settle:
-            if (!game || engine::Time::time() < settleUntil_) return;
-            if (layer_ > 0) inFlight_ = std::max(0, game->GetActualCandies() - landedAtRelease_);
-            if (layer_ >= layers_.size()) return;
-            Hold(layers_[layer_].buttons, true);
-            state_ = State::Pour;
+        case State::Done:
             return;
+        case State::Settle: {
+            // Wait for the dispensers' intro, then after each let-go for the bottle to settle.
+            if (!game || completed_ || engine::Time::time() < settleUntil_) return;
+            if (pressed_ && engine::Time::time() - quietSince_ < kQuiet) return;
+            if (landedAtRelease_ >= 0) inFlight_ = std::max(0, game->GetActualCandies() - landedAtRelease_);
+            landedAtRelease_ = -1;
+            while (layer_ < layers_.size() && !layers_[layer_].last &&
+                   Landed(layers_[layer_].entity) >= layers_[layer_].until)
+                ++layer_;
+            if (layer_ >= layers_.size()) return;
+            const Layer& l = layers_[layer_];
+            Hold(l.buttons, true);
+            // Far from the target it pours on; near it, a tap: one burst.
+            const bool far = l.last || Landed(l.entity) + inFlight_ + kShort < l.until;
+            state_ = far ? State::Pour : State::Tap;
+            tapUntil_ = -1;
+            return;
+        }
+        case State::Tap: {
+            // Held from when the ring faces the dispenser, just long enough for its first burst.
+            const JarsManager* ring = game ? game->jarsMgr.get() : nullptr;
+            if (ring && (ring->isMoving || !ring->isPushing())) return;
+            if (tapUntil_ < 0) tapUntil_ = engine::Time::time() + kTap;
+            if (engine::Time::time() < tapUntil_) return;
+            Release();
+            return;
+        }
         case State::Pour: {
             if (!game || completed_) return;
             const Layer& l = layers_[layer_];
-            if (l.last || game->GetActualCandies() + inFlight_ < l.until) return;
+            if (l.last || Landed(l.entity) + inFlight_ + kShort < l.until) return;
             landedAtRelease_ = game->GetActualCandies();
-            Hold(held_, false);
-            ++layer_;
-            state_ = State::Settle;
-            settleUntil_ = engine::Time::time() + 1.5f;
+            Release();
             return;
         }
         case State::WaitPanel: {
             if (!game || !PanelManager::HasInstance()) return;
             engine::GameObject* panel = PanelManager::Instance()->findPanel("Panel-LevelCompleted");
             if (!panel || !panel->activeInHierarchy()) return;
+            // The score the level end received, beside the last match the bot heard.
+            if (auto* completed = panel->GetComponent<PanelLevelCompleted>(); completed && !levels_.empty())
+                levels_.back()["score"] = completed->score();
             levelEnd_.Begin();
             state_ = State::LevelEnd;
             return;

@@ -1,10 +1,9 @@
 #pragma once
 #include <chrono>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -19,14 +18,17 @@ namespace game {
 
 struct Level;
 
-/// A bot that plays normal levels as a good player would: for each layer of the recipe it
-/// holds the button (or the two buttons of a mix) and lets go when the layer is done, then
-/// moves on through the progression. Writes what happened as a report.
+/// A bot that plays normal levels as a good player would: kind by kind, the largest share
+/// last, it holds the kind's button until the kind is a few candies short of its target, then
+/// taps single bursts until the level controller counts it full, and fills the bottle with the
+/// last kind. Then it moves on through the progression, and writes what happened as a report.
 class AutoPlayer : public engine::Component, public engine::FrameHooks {
 public:
-    /// One layer of the recipe: the buttons to hold and the bottle count to stop at.
+    /// One kind of the recipe: the button that pours it and the level entity it fills.
     struct Layer {
         std::vector<int> buttons;
+        int entity = 0;
+        /// Candies of the entity the level controller needs for a full fill.
         int until = 0;
         bool last = false;
     };
@@ -36,9 +38,11 @@ public:
     /// Where the report goes; empty for none.
     std::string reportPath;
 
-    /// The layers of a level for the given button kinds order and bottle capacity.
-    static std::vector<Layer> PlanLayers(const Level& level, const std::vector<const engine::Template*>& buttonKinds,
-                                         int capacity);
+    /// The kinds of a level in pouring order (largest share last) for the given button kinds,
+    /// bottle capacity and margin (the share of a kind that counts as full).
+    static std::vector<Layer> PlanLayers(const Level& level,
+                                         const std::vector<const engine::Template*>& buttonKinds,
+                                         int capacity, float margin = 1.0f);
     /// The report so far.
     nlohmann::json Report() const;
     bool WriteReport() const;
@@ -56,11 +60,14 @@ public:
     void BeginFrame() override;
 
 private:
-    enum class State { WaitLevel, Pour, Settle, WaitPanel, LevelEnd, Quit, Done };
+    enum class State { WaitLevel, Pour, Settle, Tap, WaitPanel, LevelEnd, Quit, Done };
     void OnLevelStarted(int levelIndex);
     void OnLevelCompleted(int levelIndex);
     void OnCandiesChanged(float match);
+    void OnCandyAmountChanged(int entity, float fill);
     void Hold(const std::vector<int>& buttons, bool down);
+    int Landed(int entity) const;
+    void Release();
     void FinishLevel();
 
     State state_ = State::WaitLevel;
@@ -72,6 +79,11 @@ private:
     int landedAtRelease_ = 0;
     int inFlight_ = 8;  // candies still falling when a layer is let go; learnt as we play
     float lastMatch_ = 0;
+    bool started_ = false;
+    bool pressed_ = false;
+    float tapUntil_ = -1;
+    int lastLanded_ = 0;
+    float quietSince_ = 0;
     bool completed_ = false;
     int startFrame_ = 0;
     float startTime_ = 0;

@@ -1,3 +1,4 @@
+#include "engine/platform/KeyNames.h"
 #include "game/tools/ScriptParser.h"
 
 #include <algorithm>
@@ -63,7 +64,17 @@ bool ScriptParser::Parse(std::string_view text, const std::string& path, std::ve
         else if (const std::string name = CommandOf(j);
                  std::find(commands.begin(), commands.end(), name) == commands.end())
             why = "unknown command '" + name + "'";
-        else
+        else if (name == "key_down" || name == "key_up" || name == "key") {
+            // Key names are read in any case; a name no key has would silently press nothing.
+            auto& arg = j[name];
+            const std::string key = arg.is_string() ? engine::KeyNames::Normalize(arg.get<std::string>()) : "";
+            if (!arg.is_string())
+                why = name + " needs a key name";
+            else if (key.empty())
+                why = "unknown key name '" + arg.get<std::string>() + "'";
+            else
+                arg = key;
+        } else
             why = CheckNumbers(j, name);
         if (!why.empty()) {
             if (error) *error = path + ":" + std::to_string(line) + ": " + why;

@@ -74,12 +74,15 @@ TEST_F(PlayTest, TheBotPlaysFourLevelsThroughTheProgression) {
     EXPECT_GT(candies, 4 * 150);
 }
 
+// Level 1 has one button: key 1 holds it. Key names are read in any case, as the README writes them.
 TEST_F(PlayTest, AScriptHoldsAKeyAndWaitsForCandies) {
     Script(R"({"wait_log": "STARTING LEVEL INDEX", "timeout": 10}
 {"wait_seconds": 1}
-{"key_down": "3"}
+{"key_down": "1"}
 {"wait_event": "onCandyFound", "timeout": 10}
-{"key_up": "3"}
+{"key_up": "1"}
+{"key": "F1"}
+{"wait_event": "onLevelCompleted", "timeout": 5}
 {"quit": true}
 )");
     const auto run = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
@@ -96,6 +99,11 @@ TEST_F(PlayTest, AStepThatCannotRunStopsTheRunNamingItsLine) {
     const auto late = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
     EXPECT_NE(late.code, 0);
     EXPECT_NE(late.out.find("script.jsonl:1"), std::string::npos) << late.out;
+
+    Script("{\"wait_frames\": 1}\n{\"key\": \"Hyper-Space\"}\n");
+    const auto key = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
+    EXPECT_NE(key.code, 0);
+    EXPECT_NE(key.out.find("script.jsonl:2: unknown key name 'Hyper-Space'"), std::string::npos) << key.out;
 
     Script("{\"jump\": 3}\n");
     const auto unknown = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));

@@ -52,6 +52,24 @@ TEST_F(CameraTest, RayThroughAScreenPointPassesThroughItsWorldPoint) {
     EXPECT_NEAR(glm::distance(onRay, target), 0.0f, 1e-3f);
 }
 
+TEST_F(CameraTest, LensShiftMovesThePictureAndRaysFollowIt) {
+    for (bool ortho : {false, true}) {
+        auto* cam = Make(ortho);
+        cam->lensShift = {0.0f, 0.25f};
+        const glm::vec3 centre = cam->WorldToScreenPoint({1, 2, 4});
+        EXPECT_NEAR(centre.x, 200, 1e-3f);
+        EXPECT_NEAR(centre.y, 600, 1e-3f) << "a quarter of the height up, ortho " << ortho;
+        for (glm::vec3 p : {glm::vec3(3, -1, 5), glm::vec3(-1.5f, 3.0f, -4.0f)}) {
+            const glm::vec3 s = cam->WorldToScreenPoint(p);
+            EXPECT_NEAR(glm::distance(cam->ScreenToWorldPoint(s), p), 0.0f, 1e-3f);
+            const auto ray = cam->ScreenPointToRay(s);
+            const glm::vec3 onRay = ray.GetPoint(glm::dot(p - ray.origin, ray.direction));
+            EXPECT_NEAR(glm::distance(onRay, p), 0.0f, 1e-3f) << "touches hit what is drawn there";
+        }
+        engine::DestroyImmediate(cam->gameObject());
+    }
+}
+
 TEST_F(CameraTest, TargetTextureSetsThePixelSize) {
     auto* cam = Make(false);
     cam->SetTargetTexture(std::make_shared<engine::RenderTexture>(256, 128));

@@ -85,9 +85,23 @@ TEST_F(Button3DTest, KeysPressTheirButtonsAndTwoKindsStandAtTheOuterPositions) {
     EXPECT_FALSE(button(2).gameObject()->activeSelf());
     EXPECT_NEAR(button(0).transform()->localPosition().x, -button(1).transform()->localPosition().x, 1e-5);
     EXPECT_GT(button(1).transform()->localPosition().x, 0);
-    Input::InjectKey("3", true);  // position 0
+    // Keys 1 and 2 are the two visible buttons from left to right (position 1 stands on the
+    // left: the camera looks down -z); key 3 has no button now.
+    for (const char* key : {"1", "2", "3"}) {
+        Input::InjectKey(key, true);
+        StepFrames(1);
+        Input::InjectKey(key, false);
+        StepFrames(1);
+    }
+    EXPECT_EQ(presses.downs, (std::vector<int>{1, 0}));
+    EXPECT_EQ(presses.ups, (std::vector<int>{1, 0}));
+}
+
+TEST_F(Button3DTest, KeyOneHoldsTheOnlyButtonOfAOneKindLevel) {
+    Start(1);
+    Input::InjectKey("1", true);
     StepFrames(1);
-    Input::InjectKey("3", false);
+    Input::InjectKey("1", false);
     StepFrames(1);
     EXPECT_EQ(presses.downs, (std::vector<int>{0}));
     EXPECT_EQ(presses.ups, (std::vector<int>{0}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Template.h"
@@ -18,7 +19,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         std::string error;
-        ASSERT_TRUE(game::ContentLibrary::Get().Load(game::ContentPaths::DefaultContentDir(), error)) << error;
+        ASSERT_TRUE(game::ContentLibrary::Get().Load(game::ContentPaths::DefaultContentDir(), error))
+            << error;
         levels = engine::GameObject::Create("Levels")->AddComponent<game::Levels>();
         hub = engine::GameObject::Create("GameEvents")->AddComponent<game::GameEvents>();
         ASSERT_NE(hub, nullptr);
@@ -39,7 +41,7 @@ protected:
     std::vector<game::UISlider*> sliders;
 };
 
-TEST_F(UISliderTest, SlidersBeyondTheLevelsKindsHideAndTheOthersFillWithTheirKind) {
+TEST_F(UISliderTest, SlidersBeyondTheLevelsKindsHideAndTheOthersShowTheControllersFill) {
     int three = -1;
     for (int i = 0; i < 50 && three < 0; ++i)
         if (levels->GetLevelByIndex(i).entities.size() == 3) three = i;
@@ -47,12 +49,22 @@ TEST_F(UISliderTest, SlidersBeyondTheLevelsKindsHideAndTheOthersFillWithTheirKin
     hub->onLevelStarted.Invoke(three);
     EXPECT_FALSE(sliders[3]->gameObject()->activeSelf());
     EXPECT_TRUE(sliders[2]->gameObject()->activeSelf());
-    for (int i = 0; i < 10; ++i) hub->onCandyFound.Invoke(nullptr, 1);
-    const float fill = sliders[1]->imageFill->fillAmount();
-    EXPECT_GT(fill, 0);
-    EXPECT_LT(fill, 1);
+    const auto& level = levels->GetLevelByIndex(three);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sliders[static_cast<std::size_t>(i)]->imageFill->color(),
+                  level.entities[static_cast<std::size_t>(i)].GetColor())
+            << "each bar wears its own kind's colour from the start";
+        // Three buttons: the first kind's stands on the right, so its bar is the last row.
+        const auto kinds = level.GetCandiesPrefabs();
+        const auto slot =
+            std::find(kinds.begin(), kinds.end(), level.entities[static_cast<std::size_t>(i)].candy);
+        EXPECT_EQ(sliders[static_cast<std::size_t>(i)]->row(), 2 - static_cast<int>(slot - kinds.begin()));
+    }
+    // The bar shows the level controller's fill of its entity, which is what scores.
+    hub->onCandyAmountChanged.Invoke(1, 0.4f);
+    EXPECT_FLOAT_EQ(sliders[1]->imageFill->fillAmount(), 0.4f);
     EXPECT_FLOAT_EQ(sliders[0]->imageFill->fillAmount(), 0);
-    for (int i = 0; i < 1000; ++i) hub->onCandyFound.Invoke(nullptr, 1);
+    hub->onCandyAmountChanged.Invoke(1, 1.0f);
     EXPECT_FLOAT_EQ(sliders[1]->imageFill->fillAmount(), 1);
 }
 
