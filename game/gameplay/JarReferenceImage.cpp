@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameEvents.h"
@@ -24,6 +28,8 @@ void JarReferenceImage::OnLevelStarted(int levelIndex) {
     Levels* levels = Levels::Instance();
     if (!levels) return;
     _level = &levels->GetLevelByIndex(levelIndex);
+    // The chart stands in for the baked picture of the level; where that exists, it shows alone.
+    if (engine::Resources::Load<engine::Texture2D>(fmt::format("Levels/Level{0}", levelIndex))) return;
     const float h = container ? container->preferredHeight() : 0.0f;
     engine::Log::Info("container.rect.height = {0}", h);
     for (std::size_t j = 0; j < _level->entities.size(); ++j) {
