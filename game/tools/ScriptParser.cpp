@@ -1,4 +1,3 @@
-#include "engine/platform/KeyNames.h"
 #include "game/tools/ScriptParser.h"
 
 #include <algorithm>
@@ -6,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "engine/platform/KeyNames.h"
 
 namespace game {
 namespace {
