@@ -37,8 +37,10 @@ engine::Routine JarReferenceImage2::PreviewCo(int levelIndex) {
     auto* renderer = OnTheFlyLevelRenderer::Instance();
     if (!renderer) co_return;
     engine::Ref<engine::RawImage> image = levelImage;
-    renderer->RenderLevelTexture(levelIndex, [image](std::shared_ptr<engine::Texture> picture) {
+    engine::Ref<engine::GameObject> chart = standIn;
+    renderer->RenderLevelTexture(levelIndex, [image, chart](std::shared_ptr<engine::Texture> picture) {
         if (auto* i = image.get()) i->SetTexture(std::move(picture));
+        if (auto* c = chart.get()) c->SetActive(false);
     });
 }
 

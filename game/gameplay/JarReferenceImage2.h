@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/RawImage.h"
@@ -11,6 +12,8 @@ class JarReferenceImage2 : public engine::Component {
 public:
     engine::Ref<engine::RawImage> levelImage;
 
+    /// Shown until the preview arrives (the recipe chart); optional.
+    engine::Ref<engine::GameObject> standIn;
     /// Seconds into the level before a missing picture is drawn as a preview.
     float previewDelay = 0.5f;
 

@@ -183,6 +183,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     raw->SetRaycastTarget(false);
     auto* reference = card->gameObject()->AddComponent<JarReferenceImage2>();
     reference->levelImage = raw;
+    reference->standIn = chart->gameObject();
 
     constexpr glm::vec2 kFirstRow{-170, 25};
     constexpr float kRowSpacing = 66;
