@@ -30,5 +30,6 @@ void AddProgressCommands(CLI::App& app, const GlobalOptions& globals);
 void AddRenderIconsCommand(CLI::App& app, const GlobalOptions& globals);
 void AddRenderReferencesCommand(CLI::App& app, const GlobalOptions& globals);
 void AddRenderSoundsCommand(CLI::App& app, const GlobalOptions& globals);
+void AddQaLevelsCommand(CLI::App& app, const GlobalOptions& globals);
 
 }  // namespace author

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     author::AddRenderIconsCommand(app, globals);
     author::AddRenderReferencesCommand(app, globals);
     author::AddRenderSoundsCommand(app, globals);
+    author::AddQaLevelsCommand(app, globals);
 
     try {
         app.parse(argc, argv);

@@ -18,6 +18,8 @@
 #include "game/scenes/Boot.h"
 #include "game/services/ServicesConfig.h"
 #include "game/services/sdk/CrashReportingApp.h"
+#include "game/levels/LevelSet.h"
+#include "game/levels/Levels.h"
 #include "game/tools/Automation.h"
 #include "game/tools/LevelRenderer.h"
 
@@ -63,6 +65,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay, "A bot plays the levels");
     cli.add_option("--levels", levels, "Levels the bot plays before quitting")->check(CLI::Range(1, 1000000));
     cli.add_option("--report", report, "Where the bot writes what it played (JSON)");
+    std::string autoplayRange;
+    cli.add_option("--autoplay-range", autoplayRange,
+                   "The bot plays level positions N to M once each, outside the progression (N:M)");
     cli.add_option("--script", script, "Drive the run from a script: one JSON step per line");
     cli.add_option("--events-out", eventsOut, "Write every event of the hub to this file, one JSON line each");
     cli.add_option("--ads", ads, "What the local ad network does: fill, nofill, fail or slow (fills after 3 s)")
@@ -168,8 +173,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());
         return 1;
     }
+    game::Automation::Options automate{autoplay, levels, report, script, eventsOut};
+    if (!autoplayRange.empty()) {
+        // Checked once the content is loaded: the positions must be levels of the list.
+        const auto colon = autoplayRange.find(':');
+        const int count = game::Levels::ActiveLevelSet()
+                              ? static_cast<int>(game::Levels::ActiveLevelSet()->levels.size())
+                              : 0;
+        try {
+            if (colon == std::string::npos) throw std::invalid_argument("no colon");
+            std::size_t a = 0, b = 0;
+            automate.rangeFrom = std::stoi(autoplayRange.substr(0, colon), &a);
+            automate.rangeTo = std::stoi(autoplayRange.substr(colon + 1), &b);
+            if (a != colon || b != autoplayRange.size() - colon - 1) throw std::invalid_argument("extra");
+        } catch (const std::exception&) {
+            automate.rangeFrom = automate.rangeTo = -2;
+        }
+        if (automate.rangeFrom < 0 || automate.rangeTo < automate.rangeFrom || automate.rangeTo >= count || !autoplay) {
+            std::fprintf(stderr, "confetto: --autoplay-range needs --autoplay and N:M within 0..%d, not '%s'\n",
+                         count - 1, autoplayRange.c_str());
+            return 2;
+        }
+    }
     game::Automation automation;
-    if (!automation.Start({autoplay, levels, report, script, eventsOut}, &error)) {
+    if (!automation.Start(automate, &error)) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());
         return 2;
     }

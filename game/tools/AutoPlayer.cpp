@@ -145,6 +145,14 @@ void AutoPlayer::OnCandiesChanged(float match) {
     lastMatch_ = match;
 }
 
+void AutoPlayer::LoadRangeLevel(int index) {
+    nextInRange_ = index;
+    Levels::SetLevelIndex(index);
+    Levels::SetAbsoluteLevelIndex(index);
+    SceneManager::Instance()->LoadScene(SceneIndex::Game);
+    state_ = State::WaitLevel;
+}
+
 void AutoPlayer::Release() {
     Hold(held_, false);
     quietSince_ = engine::Time::time();
@@ -208,6 +216,10 @@ void AutoPlayer::Update() {
                 OnLevelStarted(game->levelIndex());
                 return;
             }
+            if (rangeFrom >= 0 && nextInRange_ < 0) {
+                if (!SceneManager::Loading() && engine::Time::unscaledTime() > 1.0f) LoadRangeLevel(rangeFrom);
+                return;
+            }
             // Outside a level (the menu), the bot presses play as a player would.
             if (!game && !SceneManager::Loading() && engine::Time::unscaledTime() > 1.0f &&
                 engine::SceneManager::GetActiveScene().buildIndex() != SceneIndex::Game)
@@ -257,6 +269,13 @@ void AutoPlayer::Update() {
             // The score the level end received, beside the last match the bot heard.
             if (auto* completed = panel->GetComponent<PanelLevelCompleted>(); completed && !levels_.empty())
                 levels_.back()["score"] = completed->score();
+            if (rangeFrom >= 0) {
+                if (nextInRange_ < rangeTo)
+                    LoadRangeLevel(nextInRange_ + 1);
+                else
+                    state_ = State::Quit;
+                return;
+            }
             levelEnd_.Begin();
             state_ = State::LevelEnd;
             return;

@@ -37,6 +37,9 @@ public:
     int levelsToPlay = 1;
     /// Where the report goes; empty for none.
     std::string reportPath;
+    /// When set, the bot plays these level positions once each in order, each as that many
+    /// levels played, and quits; the progression and the level end's steps are left out.
+    int rangeFrom = -1, rangeTo = -1;
 
     /// The kinds of a level in pouring order (largest share last) for the given button kinds,
     /// bottle capacity and margin (the share of a kind that counts as full).
@@ -68,6 +71,8 @@ private:
     void Hold(const std::vector<int>& buttons, bool down);
     int Landed(int entity) const;
     void Release();
+    /// Range mode: makes position `index` the next level and loads it.
+    void LoadRangeLevel(int index);
     void FinishLevel();
 
     State state_ = State::WaitLevel;
@@ -80,6 +85,7 @@ private:
     int inFlight_ = 8;  // candies still falling when a layer is let go; learnt as we play
     float lastMatch_ = 0;
     bool started_ = false;
+    int nextInRange_ = -1;
     bool pressed_ = false;
     float tapUntil_ = -1;
     int lastLanded_ = 0;

@@ -47,6 +47,8 @@ bool Automation::Start(const Options& o, std::string* error) {
         auto* player = host->AddComponent<AutoPlayer>();
         player->levelsToPlay = o.levels;
         player->reportPath = o.report;
+        player->rangeFrom = o.rangeFrom;
+        player->rangeTo = o.rangeTo;
         player_ = player;
     }
     return true;

@@ -24,6 +24,8 @@ public:
         std::string report;
         std::string script;
         std::string eventsOut;
+        /// Level positions the bot plays one by one, outside the progression (-1: none).
+        int rangeFrom = -1, rangeTo = -1;
     };
     /// Sets up what the options ask for; false with a message when a file cannot be used.
     bool Start(const Options& options, std::string* error);
