@@ -55,6 +55,10 @@ const std::vector<Touch>& Input::touches() { return S().touches; }
 bool Input::GetKey(const std::string& name) { return S().keys.count(name) > 0; }
 bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(name) > 0; }
 bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(name) > 0; }
+bool Input::anyKey() {
+    const auto& s = S();
+    return !s.keys.empty() || std::any_of(s.held.begin(), s.held.end(), [](bool b) { return b; });
+}
 
 void Input::InjectMousePosition(glm::vec2 position) { S().mouse = position; }
 

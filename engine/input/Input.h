@@ -35,6 +35,8 @@ public:
     static bool GetKey(const std::string& name);
     static bool GetKeyDown(const std::string& name);
     static bool GetKeyUp(const std::string& name);
+    /// Some key or mouse button is held this frame.
+    static bool anyKey();
 
     /// Moves the mouse to a pixel position (bottom-left origin).
     static void InjectMousePosition(glm::vec2 position);

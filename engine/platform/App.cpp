@@ -17,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/GraphicsContext.h"
 
 namespace engine {
@@ -91,6 +92,8 @@ bool App::Init(std::string* error) {
     RenderSystem::Get().SetMsaaSamples(samples);
     Log::Info("Multisampling {0}x on {1}{2}", samples, graphics_->renderer(), config_.msaa >= 0 ? "" : " (chosen for this renderer)");
     ApplySafeArea();
+    // Only a player at a desktop or phone gets a browser opened for them.
+    Application::SetSystemUrlsEnabled(!config_.headless);
     return true;
 }
 

@@ -50,14 +50,18 @@
 #include "game/gameplay/PlayFieldFraming.h"
 #include "game/levels/LevelName.h"
 #include "game/scenes/LevelEndPanels.h"
+#include "game/scenes/MenuPanels.h"
 #include "game/scenes/PlayFieldLook.h"
 #include "game/tools/LevelRenderer.h"
 #include "game/tools/OnTheFlyLevelRenderer.h"
 #include "game/tools/TakeScreenshot.h"
 #include "game/tools/TransparentBackgroundScreenshotRecorder.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/TutorialOverlay.h"
+#include "game/ui/BackButton.h"
 #include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
+#include "game/ui/PauseInBackground.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/Stars.h"
 #include "game/ui/StarsController.h"
@@ -281,6 +285,10 @@ void AddPanels(Game& game) {
     BottleController* bottle = game.jarsMgr ? game.jarsMgr->jarRef.get() : nullptr;
     LevelEndPanels::AddLevelCompleted(canvas, *manager, bottle);
     LevelEndPanels::AddLevelFailed(canvas, *manager);
+
+    MenuPanels::Pause(canvas, *manager);
+    canvas->gameObject()->AddComponent<BackButton>()->panelWhenNothingOpen = "Panel-Pause";
+    canvas->gameObject()->AddComponent<PauseInBackground>();
 }
 
 }  // namespace
@@ -328,6 +336,7 @@ void BuildGameScene(engine::Scene& scene) {
     game->hudCanvasGroup = AddHud(band);
     AddFraming(camera, band, ring->jarsDispencerPrefab,
                {bottle->transform(), game->buttonsGroup->transform()}, game->backgroundParent.get());
+    AddTutorialOverlay(game->hudCanvasGroup->transform()->Find("SafeArea/TopBar/Target"));
     AddPanels(*game);
     LevelRenderer::Install(*game, *camera);  // authoring runs only
     AddPreviewCorner();

@@ -29,7 +29,6 @@ void AddSceneBasics(engine::Scene& /*scene*/, bool withStarter) {
     }
 }
 
-void BuildMainMenuScene(engine::Scene& scene) { AddSceneBasics(scene); }
 
 void RegisterScenes() {
     engine::SceneManager::Register(SceneIndex::MainMenu, "MainMenu", BuildMainMenuScene);
