@@ -13,12 +13,18 @@ struct ApplicationState {
     std::string lastUrl;
     bool systemUrls = false;
 };
-ApplicationState& S() { return Engine::Current().Get<ApplicationState>(); }
+ApplicationState& S() {
+    return Engine::Current().Get<ApplicationState>();
+}
 }  // namespace
 
-const std::string& Application::identifier() { return S().identifier; }
+const std::string& Application::identifier() {
+    return S().identifier;
+}
 
-void Application::SetIdentifier(std::string id) { S().identifier = std::move(id); }
+void Application::SetIdentifier(std::string id) {
+    S().identifier = std::move(id);
+}
 
 bool Application::OpenURL(const std::string& url) {
     S().lastUrl = url;
@@ -31,8 +37,12 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
-const std::string& Application::lastOpenedURL() { return S().lastUrl; }
+const std::string& Application::lastOpenedURL() {
+    return S().lastUrl;
+}
 
-void Application::SetSystemUrlsEnabled(bool on) { S().systemUrls = on; }
+void Application::SetSystemUrlsEnabled(bool on) {
+    S().systemUrls = on;
+}
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSystemsStarter.h"
+#include "game/economy/Coins.h"
+#include "game/economy/Diamonds.h"
 #include "game/levels/LevelName.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PlayFieldLook.h"
@@ -65,11 +67,11 @@ void AddStage() {
 }
 
 // A round button with a caption under it and its click sound.
-engine::Button* SideButton(engine::Transform* parent, const std::string& name, ShapeKind icon, const Color& color,
-                           const std::string& caption, glm::vec2 pos) {
+engine::Button* SideButton(engine::Transform* parent, const std::string& name, ShapeKind icon,
+                           const Color& color, const std::string& caption, glm::vec2 pos) {
     auto* button = MenuPanels::SoundButton(UIStyle::IconButton(parent, name, icon, color, pos, kSideButton));
-    auto* text = UIStyle::Label(button->transform(), "Caption", caption, 44, Color(1), {0, -kSideButton * 0.5f - 40},
-                                {300, 64});
+    auto* text = UIStyle::Label(button->transform(), "Caption", caption, 44, Color(1),
+                                {0, -kSideButton * 0.5f - 40}, {300, 64});
     text->SetOutline(UIStyle::Darker(color, 0.45f), 6);
     text->SetBestFit(true, 28, 44);
     return button;
@@ -78,8 +80,9 @@ engine::Button* SideButton(engine::Transform* parent, const std::string& name, S
 // The red dot with "!" that says something new waits behind a button.
 engine::GameObject* Badge(engine::Transform* button) {
     const auto& p = UIStyle::colors();
-    auto* dot = UIStyle::ShapeImage(button, "exclamation", Shape::Of(ShapeKind::Circle).WithBorder(6, Color(1)),
-                                    {0.93f, 0.22f, 0.32f, 1}, {kSideButton * 0.36f, kSideButton * 0.38f}, {64, 64});
+    auto* dot =
+        UIStyle::ShapeImage(button, "exclamation", Shape::Of(ShapeKind::Circle).WithBorder(6, Color(1)),
+                            {0.93f, 0.22f, 0.32f, 1}, {kSideButton * 0.36f, kSideButton * 0.38f}, {64, 64});
     dot->SetRaycastTarget(false);
     UIStyle::Label(dot->transform(), "Mark", "!", 46, Color(1), {0, 2}, {60, 60});
     (void)p;
@@ -95,11 +98,12 @@ void GearIcon(engine::Button* button) {
     for (int i = 0; i < 8; ++i) {
         auto* tooth = UIStyle::Rect(gear, "Tooth", {0, 0}, {1, 1});
         tooth->SetLocalEulerAngles({0, 0, 45.0f * static_cast<float>(i)});
-        auto* t = UIStyle::ShapeImage(tooth, "Face", Shape::RoundedRect(6), Color(1), {0, kSideButton * 0.25f},
-                                      {kSideButton * 0.16f, kSideButton * 0.16f});
+        auto* t = UIStyle::ShapeImage(tooth, "Face", Shape::RoundedRect(6), Color(1),
+                                      {0, kSideButton * 0.25f}, {kSideButton * 0.16f, kSideButton * 0.16f});
         t->SetRaycastTarget(false);
     }
-    auto* ring = UIStyle::ShapeImage(gear, "Ring", Shape::Of(ShapeKind::Circle).WithBorder(kSideButton * 0.09f, Color(1)),
+    auto* ring = UIStyle::ShapeImage(gear, "Ring",
+                                     Shape::Of(ShapeKind::Circle).WithBorder(kSideButton * 0.09f, Color(1)),
                                      {1, 1, 1, 0}, {0, 0}, {kSideButton * 0.46f, kSideButton * 0.46f});
     ring->SetRaycastTarget(false);
 }
@@ -111,8 +115,12 @@ void AddHud() {
     safe->gameObject()->AddComponent<SafeArea>();
 
     auto* top = UIStyle::Rect(safe, "TopBar", {0, -110}, {1080, 170}, {0.5f, 1.0f});
-    UIStyle::Counter(top, "Coins", ShapeKind::Coin, "0", {-235, 0}, {300, 100});
-    UIStyle::Counter(top, "Diamonds", ShapeKind::Diamond, "0", {105, 0}, {260, 100});
+    auto* coins = UIStyle::Counter(top, "Coins", ShapeKind::Coin, "0", {-235, 0}, {300, 100});
+    coins->gameObject()->AddComponent<Coins>()->textCoins = coins;
+    coins->SetBestFit(true, 28, 50);
+    auto* diamonds = UIStyle::Counter(top, "Diamonds", ShapeKind::Diamond, "0", {105, 0}, {260, 100});
+    diamonds->gameObject()->AddComponent<Diamonds>()->textCoins = diamonds;
+    diamonds->SetBestFit(true, 28, 50);
     auto* settings = UIStyle::IconButton(top, "buttonSettings", ShapeKind::Circle, p.blue, {335, 0}, 150);
     GearIcon(MenuPanels::SoundButton(settings));
     settings->onClick.AddListener(settings, [] {
@@ -143,7 +151,8 @@ void AddHud() {
     auto* name = level->gameObject()->AddComponent<LevelName>();
     name->textLevel = level;
     name->format = "Level {0}";
-    auto* play = MenuPanels::SoundButton(UIStyle::Button(bottom, "buttonPlay", "Play", p.green, {0, -150}, {600, 190}, 96));
+    auto* play = MenuPanels::SoundButton(
+        UIStyle::Button(bottom, "buttonPlay", "Play", p.green, {0, -150}, {600, 190}, 96));
     auto* menu = bottom->gameObject()->AddComponent<PanelMainMenu>();
     menu->buttonPlay = play;
 }

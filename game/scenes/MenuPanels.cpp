@@ -36,8 +36,8 @@ engine::Button* MenuPanels::SoundButton(engine::Button* button) {
 }
 
 engine::Toggle* MenuPanels::SwitchRow(engine::RectTransform* parent, const std::string& name,
-                                      const std::string& toggleName, const std::string& label, const std::string& note,
-                                      float y) {
+                                      const std::string& toggleName, const std::string& label,
+                                      const std::string& note, float y) {
     const auto& p = UIStyle::colors();
     auto* row = UIStyle::Rect(parent, name, {0, y}, {780, note.empty() ? 110.0f : 150.0f});
     const float labelY = note.empty() ? 0.0f : 24.0f;
@@ -45,8 +45,8 @@ engine::Toggle* MenuPanels::SwitchRow(engine::RectTransform* parent, const std::
                                 engine::TextAnchor::MiddleLeft);
     text->SetBestFit(true, 32, 56);
     if (!note.empty()) {
-        auto* small = UIStyle::Label(row, "Note", note, 36, UIStyle::Lighter(p.ink, 0.3f), {-130, -36}, {520, 60}, false,
-                                     engine::TextAnchor::MiddleLeft);
+        auto* small = UIStyle::Label(row, "Note", note, 36, UIStyle::Lighter(p.ink, 0.3f), {-130, -36},
+                                     {520, 60}, false, engine::TextAnchor::MiddleLeft);
         small->SetBestFit(true, 24, 36);
     }
     auto* toggle = UIStyle::Switch(row, toggleName, true, {290, 0});
@@ -64,13 +64,15 @@ PanelSettings* MenuPanels::Settings(engine::RectTransform* canvas, PanelManager&
     settings->toggleMusic = SwitchRow(body, "MusicRow", "toggleMusic", "Music", "", 280);
     settings->toggleVibration = SwitchRow(body, "VibrationRow", "toggleVibration", "Vibration", "", 160);
 
-    auto* line = UIStyle::ShapeImage(body, "Divider", engine::Shape::RoundedRect(4), p.cardEdge, {0, 70}, {780, 8});
+    auto* line =
+        UIStyle::ShapeImage(body, "Divider", engine::Shape::RoundedRect(4), p.cardEdge, {0, 70}, {780, 8});
     line->SetRaycastTarget(false);
-    UIStyle::Label(body, "Accessibility", "Accessibility", 44, UIStyle::Lighter(p.ink, 0.2f), {0, 10}, {780, 70});
-    settings->toggleTapToPour =
-        SwitchRow(body, "TapToPourRow", "toggleTapToPour", "Tap to pour", "Tap to start, tap again to stop", -110);
-    settings->toggleShapes =
-        SwitchRow(body, "ShapesRow", "toggleShapes", "Shapes on buttons", "Each candy's shape on its button", -280);
+    UIStyle::Label(body, "Accessibility", "Accessibility", 44, UIStyle::Lighter(p.ink, 0.2f), {0, 10},
+                   {780, 70});
+    settings->toggleTapToPour = SwitchRow(body, "TapToPourRow", "toggleTapToPour", "Tap to pour",
+                                          "Tap to start, tap again to stop", -110);
+    settings->toggleShapes = SwitchRow(body, "ShapesRow", "toggleShapes", "Shapes on buttons",
+                                       "Each candy's shape on its button", -280);
 
     auto* done = SoundButton(UIStyle::Button(body, "buttonDone", "Done", p.green, {0, -480}, {440, 150}, 64));
     WireHide(done);
@@ -83,9 +85,11 @@ PanelMessage* MenuPanels::Message(engine::RectTransform* canvas, PanelManager& m
     auto panel = UIStyle::Panel(canvas, "Panel-Message", "Note", {860, 700}, p.purple);
     manager.panels.emplace_back(panel.animator);
     auto* message = panel.root->AddComponent<PanelMessage>();
-    message->textMessage = UIStyle::Label(panel.body, "textMessage", "", 54, p.ink, {0, 70}, {740, 300}, false);
+    message->textMessage =
+        UIStyle::Label(panel.body, "textMessage", "", 54, p.ink, {0, 70}, {740, 300}, false);
     message->textMessage->SetBestFit(true, 30, 54);
-    message->buttonOk = SoundButton(UIStyle::Button(panel.body, "buttonOk", "OK", p.green, {0, -200}, {400, 150}, 64));
+    message->buttonOk =
+        SoundButton(UIStyle::Button(panel.body, "buttonOk", "OK", p.green, {0, -200}, {400, 150}, 64));
     message->buttonClose = SoundButton(panel.close);
     return message;
 }
@@ -95,12 +99,14 @@ PanelMessage* MenuPanels::Quit(engine::RectTransform* canvas, PanelManager& mana
     auto panel = UIStyle::Panel(canvas, "Panel-Quit", "Leaving?", {860, 700}, p.purple);
     manager.panels.emplace_back(panel.animator);
     auto* message = panel.root->AddComponent<PanelMessage>();
-    message->textMessage =
-        UIStyle::Label(panel.body, "textMessage", "Do you want to close the game?", 54, p.ink, {0, 90}, {740, 260}, false);
+    message->textMessage = UIStyle::Label(panel.body, "textMessage", "Do you want to close the game?", 54,
+                                          p.ink, {0, 90}, {740, 260}, false);
     message->textMessage->SetBestFit(true, 30, 54);
-    auto* stay = SoundButton(UIStyle::Button(panel.body, "buttonStay", "Stay", p.green, {-190, -200}, {340, 150}, 60));
+    auto* stay =
+        SoundButton(UIStyle::Button(panel.body, "buttonStay", "Stay", p.green, {-190, -200}, {340, 150}, 60));
     WireHide(stay);
-    message->buttonOk = SoundButton(UIStyle::Button(panel.body, "buttonOk", "Close", p.pink, {190, -200}, {340, 150}, 60));
+    message->buttonOk =
+        SoundButton(UIStyle::Button(panel.body, "buttonOk", "Close", p.pink, {190, -200}, {340, 150}, 60));
     message->buttonOk->onClick.AddListener(message->buttonOk.get(), [] { engine::Engine::Current().Quit(); });
     message->buttonClose = SoundButton(panel.close);
     return message;
@@ -112,9 +118,12 @@ PanelPause* MenuPanels::Pause(engine::RectTransform* canvas, PanelManager& manag
     manager.panels.emplace_back(panel.animator);
     panel.root->AddComponent<PauseTimeOnEnable>();
     auto* pause = panel.root->AddComponent<PanelPause>();
-    pause->buttonResume = SoundButton(UIStyle::Button(panel.body, "buttonResume", "Resume", p.green, {0, 200}, {560, 160}, 66));
-    pause->buttonRestart = SoundButton(UIStyle::Button(panel.body, "buttonRestart", "Restart", p.blue, {0, 0}, {560, 160}, 66));
-    pause->buttonMenu = SoundButton(UIStyle::Button(panel.body, "buttonMenu", "Menu", p.purple, {0, -200}, {560, 160}, 66));
+    pause->buttonResume =
+        SoundButton(UIStyle::Button(panel.body, "buttonResume", "Resume", p.green, {0, 200}, {560, 160}, 66));
+    pause->buttonRestart =
+        SoundButton(UIStyle::Button(panel.body, "buttonRestart", "Restart", p.blue, {0, 0}, {560, 160}, 66));
+    pause->buttonMenu =
+        SoundButton(UIStyle::Button(panel.body, "buttonMenu", "Menu", p.purple, {0, -200}, {560, 160}, 66));
     auto* close = SoundButton(panel.close);
     close->onClick.AddListener(pause, &PanelPause::OnResume);
     return pause;

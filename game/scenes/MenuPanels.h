@@ -30,8 +30,8 @@ public:
     static engine::Button* SoundButton(engine::Button* button);
     /// A labelled switch row with its toggle sounds; `note` is a smaller second line.
     static engine::Toggle* SwitchRow(engine::RectTransform* parent, const std::string& name,
-                                     const std::string& toggleName, const std::string& label, const std::string& note,
-                                     float y);
+                                     const std::string& toggleName, const std::string& label,
+                                     const std::string& note, float y);
 };
 
 }  // namespace game

@@ -37,8 +37,8 @@ engine::RectTransform* Arrow(engine::Transform* parent, const char* name, glm::v
     shadow->transform()->SetLocalEulerAngles({0, 0, -90});
     Shape s = Shape::Of(ShapeKind::Arrow);
     s.thickness = 0.26f;
-    auto* face = UIStyle::ShapeImage(root, "Face", s.WithBorder(8, UIStyle::Darker(p.yellow, 0.3f)), p.yellow, {0, 0},
-                                     {170, 170});
+    auto* face = UIStyle::ShapeImage(root, "Face", s.WithBorder(8, UIStyle::Darker(p.yellow, 0.3f)), p.yellow,
+                                     {0, 0}, {170, 170});
     face->SetRaycastTarget(false);
     face->transform()->SetLocalEulerAngles({0, 0, -90});
     root->gameObject()->SetActive(false);
@@ -74,8 +74,8 @@ TutorialController* AddTutorialOverlay(engine::Transform* targetPicture) {
     auto* bubble = UIStyle::Rect(root, "hint", {0, 640}, {900, 230}, {0.5f, 0.0f});
     tutorial->hint = PopAnimator(bubble->gameObject());
     UIStyle::Shadow(bubble, {0, -12}, {900, 230}, 60, 20, 0.3f);
-    auto* card = UIStyle::ShapeImage(bubble, "Card", Shape::RoundedRect(60).WithBorder(8, p.cardEdge), p.card, {0, 0},
-                                     {900, 230});
+    auto* card = UIStyle::ShapeImage(bubble, "Card", Shape::RoundedRect(60).WithBorder(8, p.cardEdge), p.card,
+                                     {0, 0}, {900, 230});
     card->SetRaycastTarget(false);
     auto* text = UIStyle::Label(card->transform(), "Text", "", 54, p.ink, {0, 0}, {820, 190});
     text->SetBestFit(true, 30, 54);
@@ -90,14 +90,14 @@ TutorialController* AddTutorialOverlay(engine::Transform* targetPicture) {
     tutorial->header = headerGroup;
 
     // The highlight of the match step: a ring that the mask carries over the recipe picture.
-    auto* mask = UIStyle::ShapeImage(root, "maskTrs", Shape::RoundedRect(40).WithBorder(12, p.yellow), {1, 1, 1, 0},
-                                     {0, 0}, {300, 360});
+    auto* mask = UIStyle::ShapeImage(root, "maskTrs", Shape::RoundedRect(40).WithBorder(12, p.yellow),
+                                     {1, 1, 1, 0}, {0, 0}, {300, 360});
     mask->SetRaycastTarget(false);
     mask->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
     mask->gameObject()->SetActive(false);
     tutorial->maskTrs = mask->rectTransform();
-    auto* child = UIStyle::ShapeImage(root, "maskChildTrs", Shape::RoundedRect(40), {1, 0.95f, 0.6f, 0.25f}, {0, 0},
-                                      {280, 340});
+    auto* child = UIStyle::ShapeImage(root, "maskChildTrs", Shape::RoundedRect(40), {1, 0.95f, 0.6f, 0.25f},
+                                      {0, 0}, {280, 340});
     child->SetRaycastTarget(false);
     tutorial->maskChildTrs = child->rectTransform();
     if (targetPicture) tutorial->tvRectTrs = dynamic_cast<engine::RectTransform*>(targetPicture);

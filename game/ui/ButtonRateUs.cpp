@@ -27,7 +27,8 @@ std::string Escape(const std::string& s) {
 }  // namespace
 
 void ButtonRateUs::Awake() {
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.AddListener(this, &ButtonRateUs::OnClick);
+    if (auto* button = GetComponent<engine::Button>())
+        button->onClick.AddListener(this, &ButtonRateUs::OnClick);
 }
 
 std::string ButtonRateUs::StoreUrl(const std::string& packageId) const {

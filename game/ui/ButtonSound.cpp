@@ -5,9 +5,12 @@
 namespace game {
 
 void ButtonSound::Awake() {
-    if (auto* button = GetComponent<engine::Button>()) button->onClick.AddListener(this, &ButtonSound::OnClick);
+    if (auto* button = GetComponent<engine::Button>())
+        button->onClick.AddListener(this, &ButtonSound::OnClick);
 }
 
-void ButtonSound::OnClick() { Sfx::Play(sfxID); }
+void ButtonSound::OnClick() {
+    Sfx::Play(sfxID);
+}
 
 }  // namespace game

@@ -20,11 +20,14 @@ namespace game {
 namespace {
 template <class T>
 const T* At(const std::vector<T>& list, int index) {
-    return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<std::size_t>(index)]
+                                                               : nullptr;
 }
 }  // namespace
 
-void MainMenuStage::OnEnable() { GameEvents::Instance()->onItemChanged.AddListener(this, &MainMenuStage::OnItemChanged); }
+void MainMenuStage::OnEnable() {
+    GameEvents::Instance()->onItemChanged.AddListener(this, &MainMenuStage::OnItemChanged);
+}
 
 void MainMenuStage::OnDisable() {
     if (GameEvents::HasInstance())

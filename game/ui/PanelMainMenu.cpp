@@ -7,7 +7,9 @@
 
 namespace game {
 
-void PanelMainMenu::Start() { StartCoroutine(StartCo()); }
+void PanelMainMenu::Start() {
+    StartCoroutine(StartCo());
+}
 
 engine::Routine PanelMainMenu::StartCo() {
     // The play button stays inert until the reward had its chance to show.

@@ -25,7 +25,8 @@ PanelMessage* PanelMessage::SetOnHiddenCallback(std::function<void()> callback) 
     PanelManager* panels = PanelManager::Instance();
     auto* animator = GetComponent<engine::Animator>();
     if (panels && animator)
-        panels->StartCoroutine(panels->waitForPanelHiddenCoroutine(engine::Ref<engine::Animator>(animator), std::move(callback)));
+        panels->StartCoroutine(panels->waitForPanelHiddenCoroutine(engine::Ref<engine::Animator>(animator),
+                                                                   std::move(callback)));
     return this;
 }
 

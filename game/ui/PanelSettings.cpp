@@ -36,8 +36,10 @@ void PanelSettings::OnEnable() {
 void PanelSettings::OnDisable() {
     if (toggleSound) toggleSound->onValueChanged.RemoveListener(this, &PanelSettings::OnSoundChanged);
     if (toggleMusic) toggleMusic->onValueChanged.RemoveListener(this, &PanelSettings::OnMusicChanged);
-    if (toggleVibration) toggleVibration->onValueChanged.RemoveListener(this, &PanelSettings::OnVibrationChanged);
-    if (toggleTapToPour) toggleTapToPour->onValueChanged.RemoveListener(this, &PanelSettings::OnTapToPourChanged);
+    if (toggleVibration)
+        toggleVibration->onValueChanged.RemoveListener(this, &PanelSettings::OnVibrationChanged);
+    if (toggleTapToPour)
+        toggleTapToPour->onValueChanged.RemoveListener(this, &PanelSettings::OnTapToPourChanged);
     if (toggleShapes) toggleShapes->onValueChanged.RemoveListener(this, &PanelSettings::OnShapesChanged);
 }
 

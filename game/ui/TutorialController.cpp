@@ -32,7 +32,9 @@ void SetActive(engine::Transform* t, bool on) {
 }
 }  // namespace
 
-bool TutorialController::DidFinishTutorial2() { return engine::PlayerPrefs::GetInt(TUTORIAL2_KEY, 0) > 0; }
+bool TutorialController::DidFinishTutorial2() {
+    return engine::PlayerPrefs::GetInt(TUTORIAL2_KEY, 0) > 0;
+}
 
 void TutorialController::SetDidFinishTutorial2(bool value) {
     engine::PlayerPrefs::SetInt(TUTORIAL2_KEY, value ? 1 : 0);
@@ -45,8 +47,9 @@ bool TutorialController::LevelHasMix(const Level& level, std::array<const engine
     const int index = level.ratios.size() >= 2 ? level.ratios[0].entityIndex : 0;
     // Entity indices are authoring data; one outside the level is no mix rather than a crash.
     auto entity = [&](int i) -> const Level::LevelEntity* {
-        return i >= 0 && i < static_cast<int>(level.entities.size()) ? &level.entities[static_cast<std::size_t>(i)]
-                                                                       : nullptr;
+        return i >= 0 && i < static_cast<int>(level.entities.size())
+                   ? &level.entities[static_cast<std::size_t>(i)]
+                   : nullptr;
     };
     const Level::LevelEntity* first = entity(index);
     if (!first || first->aditionalCandies.empty()) return false;
@@ -63,7 +66,9 @@ void TutorialController::Awake() {
     GameEvents::Instance()->onLevelStarted.AddListener(this, &TutorialController::OnLevelStarted);
 }
 
-void TutorialController::OnEnable() { MaskChildBack(); }
+void TutorialController::OnEnable() {
+    MaskChildBack();
+}
 
 void TutorialController::OnDisable() {
     if (GameEvents::HasInstance())
@@ -88,7 +93,9 @@ void TutorialController::OnLevelStarted(int /*levelIndex*/) {
     SetDidFinishTutorial2(true);  // written as it starts: closing the app now still counts it
 }
 
-engine::Routine TutorialController::StartTutorial1Co() { return RunCo(1, {}); }
+engine::Routine TutorialController::StartTutorial1Co() {
+    return RunCo(1, {});
+}
 
 engine::Routine TutorialController::StartTutorial2Co(std::vector<engine::Ref<Button3D>> buttons3ds) {
     return RunCo(2, std::move(buttons3ds));
@@ -210,11 +217,13 @@ engine::Routine TutorialController::fadeMaskCo(float from, float to, float t, bo
 }
 
 engine::Routine TutorialController::showFinalAtCo(float from, float to, float t, bool back) {
-    return FadeCo(engine::Ref<engine::CanvasGroup>(finalGo ? finalGo->GetComponent<engine::CanvasGroup>() : nullptr),
-                  from, to, t, back);
+    return FadeCo(
+        engine::Ref<engine::CanvasGroup>(finalGo ? finalGo->GetComponent<engine::CanvasGroup>() : nullptr),
+        from, to, t, back);
 }
 
-engine::Routine TutorialController::FadeCGFromToCO(engine::Ref<engine::CanvasGroup> cg, float from, float to, float t) {
+engine::Routine TutorialController::FadeCGFromToCO(engine::Ref<engine::CanvasGroup> cg, float from, float to,
+                                                   float t) {
     return FadeCo(std::move(cg), from, to, t, false);
 }
 
@@ -231,7 +240,8 @@ engine::Routine TutorialController::FadeCo(engine::Ref<engine::CanvasGroup> cg, 
     if (cg) cg->SetAlpha(back ? from : to);
 }
 
-glm::vec2 TutorialController::WorldPointToArrowPoint(const glm::vec3& pos, engine::RectTransform* parent) const {
+glm::vec2 TutorialController::WorldPointToArrowPoint(const glm::vec3& pos,
+                                                     engine::RectTransform* parent) const {
     engine::Camera* camera = engine::Camera::main();
     if (!camera || !parent) return {0, 0};
     const glm::vec3 screen = camera->WorldToScreenPoint(pos);

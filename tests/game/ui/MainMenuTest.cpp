@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/PlayerPrefs.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/core/AccessibilitySettings.h"
+#include "game/core/SceneManager.h"
+#include "game/core/Settings.h"
+#include "game/economy/CoinsManager.h"
+#include "game/modes/GameChallengeLevel.h"
+#include "game/services/Sfx.h"
+#include "game/ui/ButtonRateUs.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/PanelMessage.h"
+#include "tests/game/ui/MenuSceneTest.h"
+
+namespace {
+
+using game::Sfx;
+
+class MainMenuTest : public test::MenuSceneTest {};
+
+TEST_F(MainMenuTest, ShowsTheCountersAndEveryButton) {
+    game::CoinsManager::Instance()->SetCoins(1250);
+    game::CoinsManager::Instance()->SetDiamonds(48);
+    LoadMenu();
+    for (const char* path :
+         {"buttonPlay", "buttonSkins", "buttonChallenges", "buttonRateUs", "buttonSettings",
+          "HUD/SafeArea/TopBar/Coins", "HUD/SafeArea/TopBar/Diamonds", "Title"})
+        EXPECT_TRUE(Shown(path)) << path;
+    EXPECT_EQ(At("TopBar/Coins/Amount")->GetComponent<engine::Text>()->text(), "1250");
+    EXPECT_EQ(At("TopBar/Diamonds/Amount")->GetComponent<engine::Text>()->text(), "48");
+    game::CoinsManager::Instance()->AddCoins(50);
+    EXPECT_EQ(At("TopBar/Coins/Amount")->GetComponent<engine::Text>()->text(), "1300");
+}
+
+TEST_F(MainMenuTest, PlayIsInertForTheFirstSecondThenLoadsTheGame) {
+    LoadMenu();
+    Click("buttonPlay");
+    EXPECT_FALSE(game::SceneManager::Loading());
+    StepSeconds(1.0f);
+    Click("buttonPlay");
+    EXPECT_TRUE(game::SceneManager::Loading());
+    StepSeconds(1.5f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::SceneIndex::Game);
+    EXPECT_GE(Sfx::PlayedCount(Sfx::SfxID::Button), 2) << "every press clicks";
+}
+
+TEST_F(MainMenuTest, SettingsStoreAndApplyEachSwitchOnceWhateverTheOpenings) {
+    LoadMenu();
+    for (int i = 0; i < 3; ++i) {
+        Click("buttonSettings");
+        StepSeconds(0.5f);
+        ASSERT_TRUE(Shown("Panel-Settings"));
+        Key("escape");
+        StepSeconds(0.6f);
+        ASSERT_FALSE(Shown("Panel-Settings"));
+    }
+    EXPECT_EQ(Sfx::PlayedCount(Sfx::SfxID::ToggleOff), 0) << "opening the panel flips nothing";
+    Click("buttonSettings");
+    StepSeconds(0.5f);
+    Click("Panel-Settings/Card/Body/MusicRow/toggleMusic");
+    EXPECT_EQ(Sfx::PlayedCount(Sfx::SfxID::ToggleOff), 1);
+    EXPECT_FALSE(game::Settings::Instance().music);
+    EXPECT_TRUE(game::Settings::Instance().audio);
+    const std::string stored = engine::PlayerPrefs::GetString(game::Settings::FILE_NAME);
+    EXPECT_NE(stored.find("\"music\":false"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("\"audio\":true"), std::string::npos) << stored;
+
+    Click("Panel-Settings/Card/Body/VibrationRow/toggleVibration");
+    EXPECT_FALSE(game::Sfx::Instance()->vibrationEnabled);
+}
+
+TEST_F(MainMenuTest, AccessibilitySwitchesHaveTheirOwnRecord) {
+    LoadMenu();
+    const std::string before = engine::PlayerPrefs::GetString(game::Settings::FILE_NAME);
+    Click("buttonSettings");
+    StepSeconds(0.5f);
+    Click("Panel-Settings/Card/Body/TapToPourRow/toggleTapToPour");
+    Click("Panel-Settings/Card/Body/ShapesRow/toggleShapes");
+    EXPECT_EQ(engine::PlayerPrefs::GetString(game::Settings::FILE_NAME), before)
+        << "settings.json keeps its form";
+    EXPECT_EQ(engine::PlayerPrefs::GetString(game::AccessibilitySettings::FILE_NAME),
+              R"({"tapToTogglePouring":true,"shapesOnButtons":true})");
+    EXPECT_TRUE(game::AccessibilitySettings::Instance().tapToTogglePouring);
+}
+
+TEST_F(MainMenuTest, DamagedAccessibilityRecordFallsBackToDefaults) {
+    engine::PlayerPrefs::SetString(game::AccessibilitySettings::FILE_NAME, "{not json");
+    const auto& a = game::AccessibilitySettings::Instance();
+    EXPECT_FALSE(a.tapToTogglePouring);
+    EXPECT_FALSE(a.shapesOnButtons);
+}
+
+TEST_F(MainMenuTest, BackClosesTheOpenPanelThenAsksToQuit) {
+    LoadMenu();
+    Click("buttonSettings");
+    StepSeconds(0.5f);
+    Key("ac back");
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Shown("Panel-Settings"));
+    EXPECT_FALSE(engine().quitRequested());
+
+    Key("escape");
+    StepSeconds(0.5f);
+    ASSERT_TRUE(Shown("Panel-Quit"));
+    Key("escape");
+    StepSeconds(0.6f);
+    EXPECT_FALSE(Shown("Panel-Quit")) << "back again means stay";
+    EXPECT_FALSE(engine().quitRequested());
+
+    Key("escape");
+    StepSeconds(0.5f);
+    Click("Panel-Quit/Card/Body/buttonOk");
+    EXPECT_TRUE(engine().quitRequested());
+}
+
+TEST_F(MainMenuTest, RateUsOpensTheStorePageOfThisApp) {
+    LoadMenu();
+    int rated = 0;
+    auto* rate = At("buttonRateUs")->GetComponent<game::ButtonRateUs>();
+    rate->onRated.AddListener(this, [&rated] { ++rated; });
+    Click("buttonRateUs");
+    EXPECT_EQ(engine::Application::lastOpenedURL(),
+              "https://play.google.com/store/apps/details?id=com.confetto.game");
+    EXPECT_EQ(rated, 1);
+    EXPECT_EQ(rate->StoreUrl("a b&c=d"), "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd")
+        << "the identifier cannot change the query";
+}
+
+TEST_F(MainMenuTest, ChallengesBadgeFollowsOpenLevelsAndTheButtonOpensTheSelection) {
+    LoadMenu();
+    EXPECT_FALSE(Shown("buttonChallenges/exclamation")) << "no challenge is open on level 1";
+    game::GameChallengeLevel::SetLastSceneIsGame(true);
+    Click("buttonChallenges");
+    EXPECT_FALSE(game::GameChallengeLevel::LastSceneIsGame());
+    StepSeconds(1.5f);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::SceneIndex::ChallengeSelect);
+}
+
+TEST_F(MainMenuTest, MessagePanelShowsItsTextAndReportsItsClosingOnce) {
+    LoadMenu();
+    auto* panels = game::PanelManager::Instance();
+    int hidden = 0;
+    panels->showPanel<game::PanelMessage>("Panel-Message")
+        ->SetMessage("No video right now")
+        ->SetOnHiddenCallback([&hidden] { ++hidden; });
+    StepSeconds(0.5f);
+    EXPECT_EQ(At("Panel-Message/Card/Body/textMessage")->GetComponent<engine::Text>()->text(),
+              "No video right now");
+    Click("Panel-Message/Card/Body/buttonOk");
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Shown("Panel-Message"));
+    EXPECT_EQ(hidden, 1);
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/PlayerPrefs.h"
+#include "game/ui/TutorialController.h"
+#include "tests/game/ui/MenuSceneTest.h"
+
+namespace {
+
+using game::TutorialController;
+
+class TutorialControllerTest : public test::MenuSceneTest {
+protected:
+    TutorialController* Tutorial() { return At("TutorialController")->GetComponent<TutorialController>(); }
+    bool OverlayVisible() {
+        return At("TutorialController")->GetComponent<engine::Animator>()->GetBool("visible");
+    }
+    void Touch() {
+        engine::Input::InjectTouch(3, engine::TouchPhase::Began, {540, 1400});
+        StepFrames(1);
+        engine::Input::InjectTouch(3, engine::TouchPhase::Ended, {540, 1400});
+        StepFrames(1);
+    }
+    // Entity 0 mixes in entity 1.
+    game::Level MixLevel(int first, int second) {
+        game::Level level = MakeLevel({first, second});
+        level.entities[0].aditionalCandies = {1};
+        return level;
+    }
+};
+
+TEST_F(TutorialControllerTest, FirstLevelShowsTutorial1UntilTheFirstTouch) {
+    Play(MakeLevel({0}));
+    EXPECT_EQ(events, std::vector<std::string>{"started1"});
+    StepSeconds(0.2f);  // the overlay comes up a second after the start
+    EXPECT_TRUE(OverlayVisible());
+    EXPECT_TRUE(Shown("TutorialController/hint"));
+    EXPECT_TRUE(Shown("TutorialController/arrow"));
+    Touch();
+    EXPECT_EQ(events, (std::vector<std::string>{"started1", "ended1"}));
+    EXPECT_FALSE(OverlayVisible());
+    EXPECT_FALSE(Shown("TutorialController/hint"));
+    EXPECT_FALSE(engine::PlayerPrefs::HasKey(TutorialController::TUTORIAL2_KEY))
+        << "tutorial 1 keeps no flag";
+}
+
+TEST_F(TutorialControllerTest, AKeyBeforeTheOverlayEndsItAsSoonAsItAppears) {
+    set().levels = {MakeLevel({0})};
+    engine::SceneManager::LoadSceneNow(game::SceneIndex::Game);
+    StepFrames(10);
+    engine::Input::InjectKey("1", true);
+    StepSeconds(1.2f);
+    engine::Input::InjectKey("1", false);
+    EXPECT_EQ(events, (std::vector<std::string>{"started1", "ended1"}))
+        << "the bot holding a button is not stuck";
+}
+
+TEST_F(TutorialControllerTest, RestartingTheFirstLevelShowsTutorial1Again) {
+    Play(MakeLevel({0}));
+    Touch();
+    game->ReloadThisLevel();
+    StepSeconds(2.5f);
+    EXPECT_EQ(events, (std::vector<std::string>{"started1", "ended1", "restarted", "started1"}));
+}
+
+TEST_F(TutorialControllerTest, Tutorial2RunsOnceOnTheFirstMixAndIsRecordedAsItStarts) {
+    game::Levels::SetAbsoluteLevelIndex(2);
+    game::Levels::SetLevelIndex(1);
+    set().levels = {MakeLevel({0}), MixLevel(0, 1)};
+    engine::SceneManager::LoadSceneNow(game::SceneIndex::Game);
+    StepFrames(3);
+    EXPECT_EQ(events, std::vector<std::string>{"started2"});
+    EXPECT_TRUE(TutorialController::DidFinishTutorial2()) << "written before any touch";
+    StepSeconds(1.2f);
+    EXPECT_TRUE(Shown("TutorialController/arrow2"));
+
+    // The app closed before a touch: the next start of that level shows nothing.
+    events.clear();
+    engine::SceneManager::LoadSceneNow(game::SceneIndex::Game);
+    StepSeconds(1.5f);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(TutorialControllerTest, LevelHasMixNeedsTwoDifferentKinds) {
+    struct Case {
+        const char* name;
+        game::Level level;
+        bool mix;
+    };
+    game::Level noExtra = MakeLevel({0, 1});
+    game::Level sameKind = MixLevel(2, 2);
+    game::Level mix = MixLevel(0, 3);
+    game::Level byRatio = MakeLevel({0, 1, 2});
+    byRatio.entities[2].aditionalCandies = {0};
+    byRatio.ratios.resize(2);
+    byRatio.ratios[0].entityIndex = 2;
+    game::Level badIndex = MakeLevel({0, 1});
+    badIndex.entities[0].aditionalCandies = {9};
+    const Case cases[] = {{"no additional candies", noExtra, false},
+                          {"the same template twice", sameKind, false},
+                          {"two kinds", mix, true},
+                          {"the first ratio names the entity", byRatio, true},
+                          {"an index outside the level", badIndex, false}};
+    for (const Case& c : cases) {
+        std::array<const engine::Template*, 2> templates{};
+        EXPECT_EQ(TutorialController::LevelHasMix(c.level, templates), c.mix) << c.name;
+        if (c.mix) {
+            EXPECT_NE(templates[0], templates[1]) << c.name;
+        }
+    }
+}
+
+}  // namespace
