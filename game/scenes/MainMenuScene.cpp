@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameSystemsStarter.h"
 #include "game/economy/Coins.h"
-#include "game/economy/Diamonds.h"
+#include "game/ui/Stars.h"
 #include "game/levels/LevelName.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PlayFieldLook.h"
@@ -119,7 +119,7 @@ void AddHud() {
     coins->gameObject()->AddComponent<Coins>()->textCoins = coins;
     coins->SetBestFit(true, 28, 50);
     auto* diamonds = UIStyle::Counter(top, "Diamonds", ShapeKind::Diamond, "0", {105, 0}, {260, 100});
-    diamonds->gameObject()->AddComponent<Diamonds>()->textCoins = diamonds;
+    diamonds->gameObject()->AddComponent<Stars>()->textCoins = diamonds;
     diamonds->SetBestFit(true, 28, 50);
     auto* settings = UIStyle::IconButton(top, "buttonSettings", ShapeKind::Circle, p.blue, {335, 0}, 150);
     GearIcon(MenuPanels::SoundButton(settings));

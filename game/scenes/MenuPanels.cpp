@@ -126,6 +126,8 @@ PanelPause* MenuPanels::Pause(engine::RectTransform* canvas, PanelManager& manag
         SoundButton(UIStyle::Button(panel.body, "buttonMenu", "Menu", p.purple, {0, -200}, {560, 160}, 66));
     auto* close = SoundButton(panel.close);
     close->onClick.AddListener(pause, &PanelPause::OnResume);
+    // Built hidden: shown only by the manager, so time stops only while it is shown.
+    panel.root->SetActive(false);
     return pause;
 }
 
