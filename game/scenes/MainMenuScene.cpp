@@ -12,8 +12,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSystemsStarter.h"
+#include "game/core/SettingsLoader.h"
 #include "game/economy/Coins.h"
-#include "game/ui/Stars.h"
 #include "game/levels/LevelName.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PlayFieldLook.h"
@@ -26,6 +26,7 @@
 #include "game/ui/PanelMainMenu.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SafeArea.h"
+#include "game/ui/Stars.h"
 #include "game/ui/UIStyle.h"
 
 namespace game {
@@ -171,7 +172,9 @@ void AddPanels() {
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& /*scene*/) {
-    engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
+    engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music =
+        "Music/Theme";
+    engine::GameObject::Create("SettingsLoader")->AddComponent<SettingsLoader>();
     AddStage();
     AddHud();
     AddPanels();

@@ -3,7 +3,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/core/AccessibilitySettings.h"
 #include "game/core/Settings.h"
-#include "game/services/Sfx.h"
+#include "game/core/SettingsLoader.h"
 
 namespace game {
 
@@ -72,8 +72,7 @@ void PanelSettings::OnShapesChanged(bool isOn) {
 }
 
 void PanelSettings::UpdateSettings() {
-    const Settings& s = Settings::Instance();
-    if (Sfx* sfx = Sfx::Instance()) sfx->vibrationEnabled = s.vibration;
+    SettingsLoader::Apply();
 }
 
 }  // namespace game

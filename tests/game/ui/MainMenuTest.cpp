@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,7 @@
 #include "game/core/Settings.h"
 #include "game/economy/CoinsManager.h"
 #include "game/modes/GameChallengeLevel.h"
+#include "game/services/Bgm.h"
 #include "game/services/Sfx.h"
 #include "game/ui/ButtonRateUs.h"
 #include "game/ui/PanelManager.h"
@@ -69,6 +71,13 @@ TEST_F(MainMenuTest, SettingsStoreAndApplyEachSwitchOnceWhateverTheOpenings) {
     const std::string stored = engine::PlayerPrefs::GetString(game::Settings::FILE_NAME);
     EXPECT_NE(stored.find("\"music\":false"), std::string::npos) << stored;
     EXPECT_NE(stored.find("\"audio\":true"), std::string::npos) << stored;
+
+    float music = 0, sfx = -1;
+    auto* mixer = game::Bgm::Instance()->audioMixerGroup->audioMixer();
+    ASSERT_TRUE(mixer->GetFloat("MusicAttenuation", music));
+    ASSERT_TRUE(mixer->GetFloat("SfxAttenuation", sfx));
+    EXPECT_EQ(music, -100.0f);
+    EXPECT_EQ(sfx, 0.0f);
 
     Click("Panel-Settings/Card/Body/VibrationRow/toggleVibration");
     EXPECT_FALSE(game::Sfx::Instance()->vibrationEnabled);
