@@ -69,14 +69,16 @@ TEST_F(LevelPauseTest, BackLeavesTheResultPanelOfAFinishedLevelAlone) {
 
 TEST_F(LevelPauseTest, GoingToTheBackgroundReleasesHeldButtonsAndPausesOnReturn) {
     StartLevel();
-    engine::Input::InjectKey(game::Button3D::KEYS[1], true);
+    game::Button3D* held = Button(0)->Key() ? Button(0) : Button(1);
+    ASSERT_NE(held->Key(), nullptr);
+    engine::Input::InjectKey(held->Key(), true);
     StepFrames(2);
-    ASSERT_TRUE(Button(1)->isHeld());
+    ASSERT_TRUE(held->isHeld());
 
     auto* away = At("Panels")->GetComponent<game::PauseInBackground>();
     away->OnApplicationPause(true);
     StepFrames(2);
-    EXPECT_FALSE(Button(1)->isHeld()) << "a finger lifted while away is not waited for";
+    EXPECT_FALSE(held->isHeld()) << "a finger lifted while away is not waited for";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 
     away->OnApplicationPause(false);
