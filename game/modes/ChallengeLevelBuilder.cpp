@@ -37,7 +37,7 @@ constexpr float kJarRadius = 1.2f;
 
 const engine::Color kWallColor{1.0f, 0.97f, 0.99f, 1};
 const engine::Color kWallEdge{0.93f, 0.80f, 0.90f, 1};
-const engine::Color kBoardColor{0.99f, 0.90f, 0.95f, 1};
+const engine::Color kBoardColor{1.0f, 0.97f, 1.0f, 1};
 const engine::Color kBarColor{0.82f, 0.84f, 0.90f, 1};
 const engine::Color kHandleColor{1.0f, 0.42f, 0.66f, 1};
 const engine::Color kHandleEdge{0.80f, 0.22f, 0.48f, 1};

@@ -4,6 +4,7 @@
 
 namespace engine {
 class Image;
+class RectTransform;
 class Text;
 }  // namespace engine
 
@@ -16,6 +17,8 @@ public:
     engine::Ref<engine::Text> textLevel;
     engine::Ref<engine::Text> textTask;
     engine::Ref<engine::Image> imageFill;
+    /// Where an order level shows its kinds in the order they must land; empty otherwise.
+    engine::Ref<engine::RectTransform> orderRow;
 
     void OnChallengeLevelStarted(int index);
     void OnCandiesChanged(float fill);
@@ -24,6 +27,7 @@ public:
     void OnDisable() override;
 
 private:
+    void ShowOrder();
     bool _subscribed = false;
 };
 

@@ -71,8 +71,7 @@ engine::CanvasGroup* AddHud(GameChallengeLevel& game) {
     back->onClick.AddListener(back, [g] {
         if (g) g->GoBack();
     });
-    auto* restart =
-        UIStyle::IconButton(top, "buttonRestart", engine::ShapeKind::Arrow, p.green, {440, 30}, 130, -90);
+    auto* restart = UIStyle::Button(top, "buttonRestart", "Retry", p.green, {420, 30}, {190, 110}, 44);
     restart->onClick.AddListener(restart, [g] {
         if (g) g->ReloadThisLevel();
     });
@@ -91,6 +90,7 @@ engine::CanvasGroup* AddHud(GameChallengeLevel& game) {
     fill->SetFillAmount(0);
     fill->SetRaycastTarget(false);
     bar->imageFill = fill;
+    bar->orderRow = UIStyle::Rect(top, "orderRow", {0, -150}, {700, 70});
     return hud;
 }
 
