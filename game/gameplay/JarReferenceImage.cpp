@@ -1,8 +1,8 @@
 #include "game/gameplay/JarReferenceImage.h"
 
-#include <string>
-
 #include <fmt/format.h>
+
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -16,7 +16,8 @@
 namespace game {
 
 void JarReferenceImage::OnEnable() {
-    if (auto* hub = GameEvents::Instance()) hub->onLevelStarted.AddListener(this, &JarReferenceImage::OnLevelStarted);
+    if (auto* hub = GameEvents::Instance())
+        hub->onLevelStarted.AddListener(this, &JarReferenceImage::OnLevelStarted);
 }
 
 void JarReferenceImage::OnDisable() {
@@ -43,6 +44,12 @@ void JarReferenceImage::OnLevelStarted(int levelIndex) {
         element->SetFlexibleWidth(1.0f);
         element->SetPreferredHeight(h * 1.1f * entity.count);
     }
+}
+
+void JarReferenceImage::Update() {
+    // A picture made on the fly arrives some frames after the level starts.
+    if (picture && picture->texture() && parent && parent->gameObject()->activeSelf())
+        parent->gameObject()->SetActive(false);
 }
 
 engine::Routine JarReferenceImage::WaitAndChangeSorting(engine::Ref<engine::Canvas> canvas) {

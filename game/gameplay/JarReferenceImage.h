@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/RawImage.h"
 
 namespace engine {
 class Sprite;
@@ -24,12 +25,15 @@ public:
     std::shared_ptr<engine::Sprite> spriteFill;
     /// Receives the bars; its layout stacks them.
     engine::Ref<engine::Transform> parent;
+    /// Optional: the level's picture; once it shows one, the bars make way for it.
+    engine::Ref<engine::RawImage> picture;
 
     void OnLevelStarted(int levelIndex);
     /// Waits a frame, then makes the canvas override the sorting order.
     engine::Routine WaitAndChangeSorting(engine::Ref<engine::Canvas> canvas);
 
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
 
 private:

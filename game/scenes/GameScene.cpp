@@ -82,7 +82,7 @@ constexpr float kButtonsDistance = 7.0f;  // from the camera
 constexpr float kButtonsHeight = 1.05f;
 constexpr float kButtonsSpacing = 0.98f;
 constexpr float kPodiumTop = 0.4f;
-constexpr float kHudHeight = 300.0f;  // reference pixels of the top band
+constexpr float kHudHeight = 400.0f;  // reference pixels of the top band
 
 const engine::Template& BottleTmpl() {
     static const engine::Template t("Bottle", [](engine::GameObject& root) { BottleTemplate::Build(root); });
@@ -160,7 +160,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     auto* top = UIStyle::Rect(safe, "TopBar", {0, -kHudHeight * 0.5f - 10}, {1080, kHudHeight}, {0.5f, 1.0f});
     band = top;
 
-    auto* level = UIStyle::Label(top, "LevelName", "Level 1", 60, p.ink, {-220, 100}, {520, 90});
+    auto* level = UIStyle::Label(top, "LevelName", "Level 1", 60, p.ink, {-220, 150}, {520, 90});
     level->SetOutline(engine::Color(1), 5);
     auto* name = level->gameObject()->AddComponent<LevelName>();
     name->textLevel = level;
@@ -169,7 +169,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     // The target card: the baked picture of the finished jar when there is one, over a chart of
     // the recipe drawn from the level itself.
     auto* card = UIStyle::ShapeImage(top, "Target", engine::Shape::RoundedRect(28).WithBorder(6, p.cardEdge),
-                                     p.card, {370, 0}, {230, 290});
+                                     p.card, {370, 50}, {230, 290});
     card->SetRaycastTarget(false);
     auto* chart = UIStyle::Rect(card->transform(), "Chart", {0, 0}, {180, 250});
     auto* bars = chart->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
@@ -187,9 +187,10 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     raw->SetRaycastTarget(false);
     auto* reference = card->gameObject()->AddComponent<JarReferenceImage2>();
     reference->levelImage = raw;
+    recipe->picture = raw;
     reference->standIn = chart->gameObject();
 
-    constexpr glm::vec2 kFirstRow{-170, 25};
+    constexpr glm::vec2 kFirstRow{-250, 75};
     constexpr float kRowSpacing = 66;
     for (int i = 0; i < 3; ++i) {
         const glm::vec2 at = kFirstRow - glm::vec2(0, kRowSpacing * static_cast<float>(i));
@@ -226,18 +227,18 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     }
 
     // The wallet and the stars the pour has earned so far.
-    auto* coins = UIStyle::Counter(top, "Coins", engine::ShapeKind::Coin, "0", {-370, -280}, {250, 80});
+    auto* coins = UIStyle::Counter(top, "Coins", engine::ShapeKind::Coin, "0", {130, 90}, {220, 70});
     auto* coinsCounter = coins->transform()->parent()->gameObject()->AddComponent<Coins>();
     coinsCounter->textCoins = coins;
     auto* diamonds =
-        UIStyle::Counter(top, "Diamonds", engine::ShapeKind::Diamond, "0", {-370, -380}, {250, 80});
+        UIStyle::Counter(top, "Diamonds", engine::ShapeKind::Diamond, "0", {130, 5}, {220, 70});
     auto* diamondsCounter = diamonds->transform()->parent()->gameObject()->AddComponent<Stars>();
     diamondsCounter->textCoins = diamonds;
-    auto* row = UIStyle::Rect(top, "StarsController", {360, -265}, {240, 80});
+    auto* row = UIStyle::Rect(top, "StarsController", {370, -150}, {240, 70});
     auto* stars = row->gameObject()->AddComponent<StarsController>();
     for (int i = 0; i < 3; ++i)
         stars->stars.emplace_back(
-            UIStyle::Star(row, "Star" + std::to_string(i), false, {(i - 1) * 78.0f, 0}, 72));
+            UIStyle::Star(row, "Star" + std::to_string(i), false, {(i - 1) * 72.0f, 0}, 62));
     return hud;
 }
 

@@ -78,6 +78,9 @@ void UISlider::OnLevelStarted(int levelIndex) {
         f->SetColor(entity.GetColor());
         f->SetFillAmount(0);
     }
+    // The empty bar is a pale tint of the kind, so each bar reads before any candy lands.
+    if (auto* back = gameObject()->GetComponent<engine::Image>(); back && back != imageFill.get())
+        back->SetColor(glm::mix(engine::Color(1.0f), entity.GetColor(), 0.3f));
     ShowIcon(icon, entity.candy);
     const engine::Template* mixed = nullptr;
     for (const engine::Template* kind : entity.getPrefabs(*_level))
