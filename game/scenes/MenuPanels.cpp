@@ -114,16 +114,16 @@ PanelMessage* MenuPanels::Quit(engine::RectTransform* canvas, PanelManager& mana
 
 PanelPause* MenuPanels::Pause(engine::RectTransform* canvas, PanelManager& manager) {
     const auto& p = UIStyle::colors();
-    auto panel = UIStyle::Panel(canvas, "Panel-Pause", "Paused", {820, 900}, p.blue);
+    auto panel = UIStyle::Panel(canvas, "Panel-Pause", "Paused", {820, 800}, p.blue);
     manager.panels.emplace_back(panel.animator);
     panel.root->AddComponent<PauseTimeOnEnable>();
     auto* pause = panel.root->AddComponent<PanelPause>();
     pause->buttonResume =
-        SoundButton(UIStyle::Button(panel.body, "buttonResume", "Resume", p.green, {0, 200}, {560, 160}, 66));
-    pause->buttonRestart =
-        SoundButton(UIStyle::Button(panel.body, "buttonRestart", "Restart", p.blue, {0, 0}, {560, 160}, 66));
+        SoundButton(UIStyle::Button(panel.body, "buttonResume", "Resume", p.green, {0, 160}, {560, 160}, 66));
+    pause->buttonRestart = SoundButton(
+        UIStyle::Button(panel.body, "buttonRestart", "Restart", p.blue, {0, -35}, {560, 160}, 66));
     pause->buttonMenu =
-        SoundButton(UIStyle::Button(panel.body, "buttonMenu", "Menu", p.purple, {0, -200}, {560, 160}, 66));
+        SoundButton(UIStyle::Button(panel.body, "buttonMenu", "Menu", p.purple, {0, -230}, {560, 160}, 66));
     auto* close = SoundButton(panel.close);
     close->onClick.AddListener(pause, &PanelPause::OnResume);
     // Built hidden: shown only by the manager, so time stops only while it is shown.

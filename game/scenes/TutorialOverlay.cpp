@@ -61,7 +61,7 @@ TutorialController* AddTutorialOverlay(engine::Transform* targetPicture) {
     auto* tutorial = root->gameObject()->AddComponent<TutorialController>();
 
     auto* glow = UIStyle::ShapeImage(root, "buttonsRectTrs", Shape::RoundedRect(90).WithBorder(12, p.yellow),
-                                     {1, 1, 1, 0.12f}, {0, 150}, {1000, 300});
+                                     {1, 1, 1, 0.12f}, {0, 150}, {820, 280});
     glow->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     glow->rectTransform()->SetAnchoredPosition({0, 150});
     glow->SetRaycastTarget(false);
