@@ -66,19 +66,22 @@ engine::CanvasGroup* AddHud(GameChallengeLevel& game) {
     auto* bar = top->gameObject()->AddComponent<ModeHud>();
 
     engine::Ref<GameChallengeLevel> g(&game);
-    auto* back =
-        UIStyle::IconButton(top, "buttonBack", engine::ShapeKind::Arrow, p.blue, {-440, 30}, 130, 180);
+    // The corner buttons keep to the screen's edges, whatever its width.
+    auto* left = UIStyle::Rect(safe, "Left", {110, -100}, {200, 200}, {0.0f, 1.0f});
+    auto* right = UIStyle::Rect(safe, "Right", {-120, -100}, {220, 200}, {1.0f, 1.0f});
+    auto* back = UIStyle::IconButton(left, "buttonBack", engine::ShapeKind::Arrow, p.blue, {0, 0}, 130, 180);
     back->onClick.AddListener(back, [g] {
         if (g) g->GoBack();
     });
-    auto* restart = UIStyle::Button(top, "buttonRestart", "Retry", p.green, {420, 30}, {190, 110}, 44);
+    auto* restart = UIStyle::Button(right, "buttonRestart", "Retry", p.green, {0, 0}, {190, 110}, 44);
     restart->onClick.AddListener(restart, [g] {
         if (g) g->ReloadThisLevel();
     });
 
     bar->textLevel = UIStyle::Label(top, "textLevel", "Challenge 1", 76, p.ink, {0, 50}, {640, 100});
     bar->textLevel->SetOutline(engine::Color(1), 6);
-    bar->textTask = UIStyle::Label(top, "textTask", "", 44, p.ink, {0, -16}, {700, 60}, false);
+    bar->textTask = UIStyle::Label(top, "textTask", "", 44, p.ink, {0, -16}, {560, 60}, false);
+    bar->textTask->SetBestFit(true, 28, 44);
     bar->textTask->SetOutline(engine::Color(1), 5);
     auto* well = UIStyle::ShapeImage(top, "Fill", engine::Shape::RoundedRect(20).WithBorder(5, p.cardEdge),
                                      p.well, {0, -82}, {620, 40});
@@ -155,7 +158,7 @@ void AddFailedPanel(engine::RectTransform* canvas, PanelManager& manager) {
     auto* switcher = parts.root->AddComponent<UISwitcher>();
     switcher->views = {content->gameObject()};
     panel->switcher = switcher;
-    UIStyle::Label(content, "textWhy", "A candy went the wrong way.", 54, p.ink, {0, 170}, {800, 80}, false);
+    UIStyle::Label(content, "textWhy", "A candy went astray.", 54, p.ink, {0, 170}, {800, 80}, false);
     UIStyle::Label(content, "textHint", "Think about which pin to pull first!", 44, p.ink, {0, 90}, {800, 70},
                    false);
     panel->buttonReload =
