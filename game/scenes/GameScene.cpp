@@ -60,6 +60,7 @@
 #include "game/scenes/TutorialOverlay.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/PanelLevelCompleted.h"
+#include "game/ui/FitToParentWidth.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PauseInBackground.h"
 #include "game/ui/SafeArea.h"
@@ -159,6 +160,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     safe->gameObject()->AddComponent<SafeArea>();
     auto* top = UIStyle::Rect(safe, "TopBar", {0, -kHudHeight * 0.5f - 10}, {1080, kHudHeight}, {0.5f, 1.0f});
     band = top;
+    top->gameObject()->AddComponent<FitToParentWidth>();  // 20:9 phones are narrower than the layout
 
     auto* level = UIStyle::Label(top, "LevelName", "Level 1", 60, p.ink, {-220, 150}, {520, 90});
     level->SetOutline(engine::Color(1), 5);
