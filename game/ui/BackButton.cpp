@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/Game.h"
 #include "game/core/SceneManager.h"
+#include "game/services/sdk/AdVideoCard.h"
 #include "game/ui/PanelManager.h"
 
 namespace game {
@@ -17,7 +18,8 @@ void BackButton::Update() {
 }
 
 void BackButton::OnBack() {
-    if (SceneManager::Loading()) return;
+    // A scene change, or a video that takes the press for itself, comes first.
+    if (SceneManager::Loading() || engine::FindObjectOfType<AdVideoCard>()) return;
     PanelManager* panels = PanelManager::Instance();
     if (!panels) return;
     if (auto* current = panels->GetCurrentPanel<engine::Animator>()) {
