@@ -48,6 +48,7 @@
 #include "game/gameplay/JarReferenceImage2.h"
 #include "game/gameplay/JarsManager.h"
 #include "game/gameplay/PlayFieldFraming.h"
+#include "game/gameplay/Spawner.h"
 #include "game/levels/LevelName.h"
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/MenuPanels.h"
@@ -68,6 +69,7 @@
 #include "game/ui/StarsController.h"
 #include "game/ui/UISlider.h"
 #include "game/ui/UIStyle.h"
+#include "game/ui/VerbalFeedbackController.h"
 
 namespace game {
 
@@ -236,6 +238,23 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
         UIStyle::Counter(top, "Diamonds", engine::ShapeKind::Diamond, "0", {130, 5}, {220, 70});
     auto* diamondsCounter = diamonds->transform()->parent()->gameObject()->AddComponent<Stars>();
     diamondsCounter->textCoins = diamonds;
+    // Words of praise pop between the ring and the bottle while the pour goes on.
+    static const engine::Template word("VerbalWord", [](engine::GameObject& root) {
+        auto* rt = root.ReplaceTransform<engine::RectTransform>();
+        rt->SetSizeDelta({900, 160});
+        auto* text = UIStyle::Label(rt, "Text", "", 110, UIStyle::colors().pink, {0, 0}, {900, 160});
+        text->SetOutline(engine::Color(1), 9);
+        text->SetRaycastTarget(false);
+    });
+    auto* words = UIStyle::Rect(safe, "VerbalFeedback", {0, -20}, {900, 160});
+    words->gameObject()->SetActive(false);
+    auto* spawner = words->gameObject()->AddComponent<Spawner>();
+    spawner->prefab = &word;
+    auto* verbal = words->gameObject()->AddComponent<VerbalFeedbackController>();
+    verbal->spawner = spawner;
+    verbal->texts = {"Sweet!", "Yummy!", "Great!", "Nice!", "Awesome!", "Delicious!", "Perfect!"};
+    words->gameObject()->SetActive(true);
+
     auto* row = UIStyle::Rect(top, "StarsController", {370, -150}, {240, 70});
     auto* stars = row->gameObject()->AddComponent<StarsController>();
     for (int i = 0; i < 3; ++i)

@@ -19,6 +19,7 @@
 #include "game/economy/MysteryBoxSlot.h"
 #include "game/economy/RewardPanel.h"
 #include "game/gameplay/BottleController.h"
+#include "game/gameplay/JarReferenceImage2.h"
 #include "game/ui/BFStar.h"
 #include "game/ui/ChallengeUnlockedView.h"
 #include "game/ui/ChooseLidController.h"
@@ -338,6 +339,24 @@ void LevelEndPanels::AddLevelCompleted(engine::Transform* canvas, PanelManager& 
     switcher->views = {lidView->gameObject(), result->gameObject(), reward->gameObject(), box->gameObject(),
                        challenge->gameObject()};
     panel->switcher = switcher;
+
+    // The comparison after Done: a frame around the bottle, then the target picture laid over it.
+    const auto& p = UIStyle::colors();
+    auto* compare = UIStyle::Rect(safe, "canvasGroupJar", {0, -380}, {460, 640});
+    auto* frame = compare->gameObject()->AddComponent<engine::Image>();
+    frame->SetShape(Shape::RoundedRect(60).WithBorder(14, p.yellow));
+    frame->SetColor(Color(1, 1, 1, 0.08f));
+    frame->SetRaycastTarget(false);
+    panel->canvasGroupJar = compare->gameObject()->AddComponent<engine::CanvasGroup>();
+    panel->canvasGroupJar->SetBlocksRaycasts(false);
+    auto* overlay = UIStyle::Rect(compare, "canvasGroupJarTexture", {0, 0}, {400, 560});
+    auto* target = overlay->gameObject()->AddComponent<engine::RawImage>();
+    target->SetRaycastTarget(false);
+    panel->canvasGroupJarTexture = overlay->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* reference = overlay->gameObject()->AddComponent<JarReferenceImage2>();
+    reference->levelImage = target;
+    panel->jarReferenceImage = reference;
+    panel->canvasGroupTitle = lidView->gameObject()->GetComponent<engine::CanvasGroup>();
 
     auto* confetti = UIStyle::Fill(root, "conferttiPs");
     confetti->gameObject()->SetActive(false);
