@@ -305,7 +305,7 @@ void AddPanels(Game& game) {
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
     BottleController* bottle = game.jarsMgr ? game.jarsMgr->jarRef.get() : nullptr;
-    LevelEndPanels::AddLevelCompleted(canvas, *manager, bottle);
+    LevelEndPanels::AddLevelCompleted(canvas, *manager, bottle, engine::FindObjectOfType<JarReferenceImage2>());
     LevelEndPanels::AddLevelFailed(canvas, *manager);
 
     MenuPanels::Pause(canvas, *manager);

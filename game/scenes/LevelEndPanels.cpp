@@ -311,8 +311,8 @@ void AddChallengeUnlocked(engine::RectTransform* view) {
 
 }  // namespace
 
-void LevelEndPanels::AddLevelCompleted(engine::Transform* canvas, PanelManager& manager,
-                                       BottleController* bottle) {
+void LevelEndPanels::AddLevelCompleted(engine::Transform* canvas, PanelManager& manager, BottleController* bottle,
+                                       JarReferenceImage2* reference) {
     auto* root = UIStyle::Fill(canvas, "Panel-LevelCompleted");
     // Built inactive so every component wakes with its fields set; the manager shows it.
     root->gameObject()->SetActive(false);
@@ -353,8 +353,7 @@ void LevelEndPanels::AddLevelCompleted(engine::Transform* canvas, PanelManager& 
     auto* target = overlay->gameObject()->AddComponent<engine::RawImage>();
     target->SetRaycastTarget(false);
     panel->canvasGroupJarTexture = overlay->gameObject()->AddComponent<engine::CanvasGroup>();
-    auto* reference = overlay->gameObject()->AddComponent<JarReferenceImage2>();
-    reference->levelImage = target;
+    // The in-level target picture already holds the level's image.
     panel->jarReferenceImage = reference;
     panel->canvasGroupTitle = lidView->gameObject()->GetComponent<engine::CanvasGroup>();
 

@@ -70,8 +70,14 @@ void PanelLevelCompleted::OnEnable() {
     Sfx::Play(SfxID::LevelCompleted);
     if (canvasGroupJar) canvasGroupJar->SetAlpha(0);
     if (canvasGroupJarTexture) canvasGroupJarTexture->SetAlpha(0);
-    if (imageMatch && jarReferenceImage && jarReferenceImage->levelImage)
-        imageMatch->SetTexture(jarReferenceImage->levelImage->texture());
+    if (jarReferenceImage && jarReferenceImage->levelImage) {
+        auto picture = jarReferenceImage->levelImage->texture();
+        if (imageMatch) imageMatch->SetTexture(picture);
+        // The comparison lays the same picture over the bottle.
+        if (canvasGroupJarTexture)
+            if (auto* over = canvasGroupJarTexture->GetComponent<engine::RawImage>())
+                over->SetTexture(picture);
+    }
     if (pagerCaps && level)
         if (auto* lids = pagerCaps->GetComponent<ChooseLidController>()) lids->SetLevel(*level);
 }
