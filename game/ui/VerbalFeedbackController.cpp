@@ -1,7 +1,6 @@
 #include "game/ui/VerbalFeedbackController.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "game/core/Game.h"
@@ -11,8 +10,12 @@
 
 namespace game {
 
+float VerbalFeedbackController::Pause() {
+    return std::uniform_real_distribution<float>(timeBetweenFeedbackMin, timeBetweenFeedbackMax)(_random);
+}
+
 void VerbalFeedbackController::OnEnable() {
-    _timeBetweenFeedback = engine::Random::Range(timeBetweenFeedbackMin, timeBetweenFeedbackMax);
+    _timeBetweenFeedback = Pause();
     _timeBetweenFeedbackMark = engine::Time::time();
     if (spawner) spawner->Clear();
     if (auto* hub = GameEvents::Instance()) {
@@ -34,12 +37,12 @@ void VerbalFeedbackController::OnCandyAmountChanged(int id, float k) {
     if (last == k) return;
     const float now = engine::Time::time();
     if (now - _timeBetweenFeedbackMark >= _timeBetweenFeedback && spawner && !texts.empty()) {
-        _timeBetweenFeedback = engine::Random::Range(timeBetweenFeedbackMin, timeBetweenFeedbackMax);
+        _timeBetweenFeedback = Pause();
         _timeBetweenFeedbackMark = now;
         if (engine::GameObject* word = spawner->Spawn(true)) {
             if (auto* text = word->GetComponentInChildren<engine::Text>(true))
-                text->SetText(texts[static_cast<std::size_t>(
-                    engine::Random::Range(0, static_cast<int>(texts.size())))]);
+                text->SetText(
+                    texts[std::uniform_int_distribution<std::size_t>(0, texts.size() - 1)(_random)]);
             WaitAndDestroy(word, 0.75f);
         }
         Sfx::Play(SfxID::Verbal);

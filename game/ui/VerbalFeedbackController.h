@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
 
 private:
     engine::Routine WaitAndDestroyCo(engine::Ref<engine::GameObject> go, float t);
+    float Pause();
+    /// Words draw from their own generator: praise never shifts the pour's seeded randomness.
+    std::minstd_rand _random{20261223};
     float _timeBetweenFeedback = 2;
     float _timeBetweenFeedbackMark = 0;
     std::map<int, float> LAST_VALUE;
