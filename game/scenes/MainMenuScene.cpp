@@ -140,6 +140,8 @@ void AddHud() {
     auto* row = UIStyle::Rect(bottom, "ButtonsRow", {0, 190}, {840, 260});
     auto* skins = SideButton(row, "buttonSkins", ShapeKind::Diamond, p.pink, "Shop", {-270, 30});
     skins->gameObject()->AddComponent<ButtonSkins>();
+    // Hidden until the scene has its "Panel-Skins": a button that opens nothing is broken.
+    skins->gameObject()->SetActive(false);
     auto* challenges = SideButton(row, "buttonChallenges", ShapeKind::Star, p.purple, "Challenges", {0, 30});
     auto* challengesButton = challenges->gameObject()->AddComponent<ButtonChallenges>();
     challengesButton->exclamation = Badge(challenges->transform());
