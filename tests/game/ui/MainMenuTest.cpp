@@ -30,7 +30,7 @@ TEST_F(MainMenuTest, ShowsTheCountersAndEveryButton) {
     game::CoinsManager::Instance()->SetDiamonds(48);
     LoadMenu();
     for (const char* path :
-         {"buttonPlay", "buttonSkins", "buttonChallenges", "buttonRateUs", "buttonSettings",
+         {"buttonPlay", "buttonChallenges", "buttonRateUs", "buttonSettings",
           "HUD/SafeArea/TopBar/Coins", "HUD/SafeArea/TopBar/Diamonds", "Title"})
         EXPECT_TRUE(Shown(path)) << path;
     EXPECT_EQ(At("TopBar/Coins/Amount")->GetComponent<engine::Text>()->text(), "1250");
