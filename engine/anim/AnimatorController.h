@@ -12,7 +12,11 @@ namespace engine {
 /// What a track animates. Position is an offset from the rest position, Scale a factor of
 /// the rest scale, Rotation Euler degrees added to the rest rotation, Alpha and Color are
 /// absolute (on the object's highest-priority IAnimAlpha / its IAnimColor).
+// GCC 12 takes a scoped enumerator for a shadow of engine::Color; it is not one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class AnimProperty { Position, Scale, Rotation, Alpha, Color };
+#pragma GCC diagnostic pop
 
 /// One tween inside a state: from `from` (or whatever the value is when the track starts) to `to`.
 struct AnimTrack {

@@ -46,12 +46,6 @@ void BottleController::Awake() {
     }
 }
 
-void BottleController::OnDestroy() {
-    if (!candySensor) return;
-    candySensor->onCandy.RemoveListener(this, &BottleController::OnNewCandy);
-    candySensor->onCandyLost.RemoveListener(this, &BottleController::OnCandyLeft);
-}
-
 void BottleController::OnNewCandy(engine::Collider* candy) {
     _candies += 1;
     _candiesList.emplace_back(candy);

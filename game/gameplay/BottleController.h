@@ -41,7 +41,6 @@ public:
     engine::Color glassLinesColor{0.5f, 0.5f, 0.5f, 1.0f};
 
     void Awake() override;
-    void OnDestroy() override;
 
     /// Shows jar model `modelIndex` of the level set (none when outside the list) with its guide lines.
     void ShowJarModel(int modelIndex);

@@ -60,15 +60,6 @@ void JarsManager::Awake() {
     hub->onTutorialEnded.AddListener(this, &JarsManager::OnTutorialEnded);
 }
 
-void JarsManager::OnDestroy() {
-    if (!GameEvents::HasInstance()) return;
-    auto* hub = GameEvents::Instance();
-    hub->onButtonDown.RemoveListener(this, &JarsManager::OnJarButtonDown);
-    hub->onButtonUp.RemoveListener(this, &JarsManager::OnJarButtonUp);
-    hub->onTutorialStarted.RemoveListener(this, &JarsManager::OnTutorialStarted);
-    hub->onTutorialEnded.RemoveListener(this, &JarsManager::OnTutorialEnded);
-}
-
 void JarsManager::OnTutorialStarted(int /*n*/) {
     _isTutorial = true;
 }

@@ -93,7 +93,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     JarController* AddDispenser(const Prefabs& kinds, const std::vector<int>& ids);

@@ -39,6 +39,4 @@ void GameEventsRecorder::Forget() {
     hub_ = nullptr;
 }
 
-void GameEventsRecorder::OnDestroy() { Forget(); }
-
 }  // namespace game

@@ -18,7 +18,6 @@ public:
 
     /// Starts listening; `sink` sees every raise from now on.
     void Listen(GameEvents& hub, Sink sink);
-    void OnDestroy() override;
 
     /// Calls `visit(name, channel)` for each of the hub's channels, in declaration order.
     template <class Visitor>

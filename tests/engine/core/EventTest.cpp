@@ -1,6 +1,9 @@
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "tests/support/EngineTest.h"
 #include <gtest/gtest.h>
 
 using engine::Event;
@@ -47,6 +50,58 @@ TEST(EventTest, ListenerRemovedWhileRaisingIsStillCalledThatOnce) {
     calls.clear();
     e.Invoke(2);
     EXPECT_EQ(calls, (std::vector<int>{102}));
+}
+
+// A component that subscribes and never unsubscribes; it may destroy another listener.
+class Subscriber : public engine::Component {
+public:
+    std::vector<int>* calls = nullptr;
+    int id = 0;
+    engine::Ref<engine::GameObject> victim;
+    void On(int v) {
+        calls->push_back(id * 100 + v);
+        if (victim) engine::DestroyImmediate(victim.get());
+    }
+};
+
+class EventLifetimeTest : public test::EngineTest {
+protected:
+    Subscriber* Make(int id) {
+        auto* s = engine::GameObject::Create("s" + std::to_string(id))->AddComponent<Subscriber>();
+        s->calls = &calls;
+        s->id = id;
+        return s;
+    }
+    std::vector<int> calls;
+    Event<int> e;
+};
+
+TEST_F(EventLifetimeTest, DestroyedListenersAreSkippedAndDropped) {
+    auto* a = Make(1);
+    auto* b = Make(2);
+    auto* c = Make(3);
+    e.AddListener(a, &Subscriber::On);
+    e.AddListener(b, [this](int v) { calls.push_back(900 + v); });
+    e.AddListener(c, &Subscriber::On);
+    engine::DestroyImmediate(a->gameObject());  // the component dies with its object
+    engine::Destroy(b);                         // deferred: still called until the frame ends
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{901, 301}));
+    StepFrames(1);
+    calls.clear();
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<int>{302}));
+    EXPECT_EQ(e.GetListenerCount(), 1u);
+}
+
+TEST_F(EventLifetimeTest, AListenerDestroyedByAnEarlierOneIsNotCalled) {
+    auto* a = Make(1);
+    auto* b = Make(2);
+    a->victim = b->gameObject();
+    e.AddListener(a, &Subscriber::On);
+    e.AddListener(b, &Subscriber::On);
+    e.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<int>{101}));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shape{"Star", [] { return MeshBuilder::StarPrism(5, 1, 0.5f, 0.3f); }, {1.9f, 1.81f, 0.3f}},
                       Shape{"Heart", [] { return MeshBuilder::HeartPrism(1, 0.3f); }, {0.92f, 0.83f, 0.3f}},
                       Shape{"Coin", [] { return MeshBuilder::Coin(0.5f, 0.1f); }, {1, 0.1f, 1}, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& shape) { return shape.param.name; });
 
 TEST(MeshBuilderTest, CombineMovesTintsAndKeepsWindingOfMirroredParts) {
     const auto box = MeshBuilder::Box({1, 1, 1});
