@@ -1,13 +1,14 @@
 // Plays the real game binary without graphics: the bot, the script driver and the event log.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using test::Bin;
@@ -18,13 +19,9 @@ namespace {
 class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("confetto-play-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        tmp = std::make_unique<test::TempDir>("confetto-play");
+        dir = tmp->path();
     }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Game(const std::string& args) {
         return Bin("confetto") + " --no-render --data-dir " + (dir / "data").string() + " " + args;
     }
@@ -34,6 +31,7 @@ protected:
         return r.out;
     }
     void Script(const std::string& text) { std::ofstream(dir / "script.jsonl") << text; }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

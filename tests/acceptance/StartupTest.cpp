@@ -1,11 +1,13 @@
 // Runs the real binaries the way a player or a developer would.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +19,10 @@ using test::Shell;
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("confetto-startup-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        tmp = std::make_unique<test::TempDir>("confetto-startup");
+        dir = fs::path(tmp->path()) / "data";  // made by the game itself
     }
-    void TearDown() override { fs::remove_all(dir); }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

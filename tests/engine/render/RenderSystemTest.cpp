@@ -8,6 +8,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/support/RenderTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -151,14 +152,14 @@ TEST_F(RenderSystemTest, GlassGuideLineShowsAtItsHeightOnTheCameraSide) {
 TEST_F(RenderSystemTest, ScreenCaptureWritesThePicture) {
     MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0.5f, 1, 1));
     StepFrames(1);
-    const auto path = (std::filesystem::temp_directory_path() / "confetto_capture_test.png").string();
+    const test::TempDir dir;
+    const auto path = dir / "capture.png";
     ASSERT_TRUE(engine::ScreenCapture::CaptureToFile(path));
     const auto pic = engine::Texture2D::LoadFromFile(path);
     ASSERT_TRUE(pic);
     EXPECT_EQ(pic->width(), kWidth);
     EXPECT_EQ(pic->height(), kHeight);
     EXPECT_NEAR(pic->GetPixel(10, 10).b, 1.0f, 0.01f);
-    std::filesystem::remove(path);
 }
 
 TEST_F(RenderSystemTest, NothingIsDrawnWhileGraphicsAreUnavailable) {

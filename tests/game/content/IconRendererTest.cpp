@@ -8,6 +8,7 @@
 #include "game/content/ItemIcons.h"
 #include "game/levels/LevelSet.h"
 #include "tests/support/RenderTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST_F(IconRendererTest, ModelsFillTheIconOnATransparentBackground) {
 }
 
 TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
-    const auto dir = (std::filesystem::temp_directory_path() / "confetto_icons_test").string();
-    std::filesystem::remove_all(dir);
+    const test::TempDir tmp;
+    const auto dir = tmp / "icons";
     bool ok = false;
     auto& lib = game::ContentLibrary::Get();
     const int written = game::IconRenderer::RenderAll(lib, dir, 32, ok);
@@ -59,7 +60,6 @@ TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
     EXPECT_EQ(set.GetIconFor(ItemType::Podium, 0), nullptr);
     ASSERT_TRUE(set.GetIconFor(ItemType::Jar, 1));
     EXPECT_EQ(set.GetIconFor(ItemType::Jar, 1)->width(), 32);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

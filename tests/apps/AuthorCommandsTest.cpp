@@ -1,14 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -30,13 +32,9 @@ protected:
             GTEST_SKIP() << "no confetto-author in " << bin << ": build it first";
         author = (bin / "confetto-author").string();
         content = source / "content";
-        work = fs::temp_directory_path() / ("confetto-author-test-" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        tmp = std::make_unique<test::TempDir>("confetto-author");
+        work = tmp->path();
         fs::copy(content, work / "content", fs::copy_options::recursive);
-    }
-    void TearDown() override {
-        if (!work.empty()) fs::remove_all(work);
     }
     /// Exit code; the output (stdout and stderr) goes to `output`.
     int Run(const std::string& args) {
@@ -56,6 +54,7 @@ protected:
     }
 
     std::string author, output;
+    std::unique_ptr<test::TempDir> tmp;
     fs::path content, work;
 };
 
