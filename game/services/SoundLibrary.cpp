@@ -130,16 +130,16 @@ bool SoundLibrary::Install(const std::string& contentDir, const std::string& sou
             const bool music = path.rfind("Music/", 0) == 0;
             if (!music && path.rfind("Sounds/", 0) != 0) return nullptr;
             const std::string name = path.substr(path.find('/') + 1);
-            const std::string file = (fs::path(s.dir) / (name + ".wav")).string();
-            if (!fs::exists(file)) {
+            const std::string wav = (fs::path(s.dir) / (name + ".wav")).string();
+            if (!fs::exists(wav)) {
                 // Said once: a build without the rendered sounds plays silent.
                 if (!s.warnedMissing)
-                    engine::Log::Info("Sounds: {0} is missing; the game plays without it", file);
+                    engine::Log::Info("Sounds: {0} is missing; the game plays without it", wav);
                 s.warnedMissing = true;
                 return nullptr;
             }
             std::string why;
-            auto clip = engine::AudioClip::Load(file,
+            auto clip = engine::AudioClip::Load(wav,
                                                 music ? engine::AudioClip::LoadType::Streaming
                                                       : engine::AudioClip::LoadType::DecompressOnLoad,
                                                 &why);

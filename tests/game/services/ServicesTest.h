@@ -1,8 +1,7 @@
 #pragma once
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "game/services/ServicesConfig.h"
 #include "game/services/sdk/AnalyticsServices.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/TempDir.h"
 
 namespace test {
 
@@ -17,17 +17,13 @@ namespace test {
 class ServicesTest : public GameTest {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("confetto-services-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        tmp_ = std::make_unique<TempDir>("confetto-services");
+        dir_ = tmp_->path();
         GameTest::SetUp();
     }
     void TearDown() override {
         GameTest::TearDown();
-        std::filesystem::remove_all(dir_);
+        tmp_.reset();
     }
     engine::EngineOptions Options() const override {
         auto o = GameTest::Options();
@@ -51,6 +47,7 @@ protected:
     }
     static inline const std::vector<std::string> kServices = {"social", "attribution", "engine-analytics",
                                                               "app-analytics"};
+    std::unique_ptr<TempDir> tmp_;
     std::filesystem::path dir_;
 };
 
