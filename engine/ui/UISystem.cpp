@@ -1,6 +1,7 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -168,8 +169,25 @@ void UISystem::BeginFrame() {
     EventSystem::current().Process();
 }
 
+bool UISystem::WarmGlyphs(double budgetMs) {
+    constexpr int kPrintable = 0x7f - 0x20;
+    const auto start = std::chrono::steady_clock::now();
+    while (warmNext_ < 2 * kPrintable) {
+        Font* f = font(warmNext_ >= kPrintable);
+        const auto c = static_cast<char32_t>(0x20 + warmNext_ % kPrintable);
+        ++warmNext_;
+        if (f) f->Render(c);
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budgetMs)
+            break;
+    }
+    return warmNext_ >= 2 * kPrintable;
+}
+
 void UISystem::Render() {
     if (canvases_.empty() || !renderEnabled_ || !Screen::graphicsAvailable()) return;
+    // A glyph takes several milliseconds to render on first use: making the printable ones a
+    // few a frame from the start keeps a panel full of new text from stalling its first frame.
+    WarmGlyphs(2.0);
     BuildDrawList();
     if (!renderer_) renderer_ = std::make_unique<UIRenderer>();
     renderer_->Draw(list_, *atlas_, Screen::width(), Screen::height());

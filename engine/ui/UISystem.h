@@ -59,6 +59,10 @@ public:
     Font* font(bool bold);
     UIAtlas& atlas() { return *atlas_; }
 
+    /// Renders a few more of the printable glyphs of both fonts, for at most `budgetMs`
+    /// (at least one glyph); true once all are made. Called by Render every frame.
+    bool WarmGlyphs(double budgetMs);
+
     /// Switches the drawing off and on (layout and input still run).
     void SetRenderEnabled(bool on) { renderEnabled_ = on; }
 
@@ -75,6 +79,7 @@ private:
     UIDrawList list_;
     Stats stats_;
     bool renderEnabled_ = true;
+    int warmNext_ = 0;
 };
 
 }  // namespace engine
