@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -15,6 +16,7 @@ float Canvas::scaleFactor() const {
     }
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     if (referenceResolution_.x <= 0 || referenceResolution_.y <= 0 || w <= 0 || h <= 0) return 1.0f;
+    if (shrinkToFit_) return std::min(w / referenceResolution_.x, h / referenceResolution_.y);
     const float lw = std::log2(w / referenceResolution_.x), lh = std::log2(h / referenceResolution_.y);
     return std::exp2(lw + (lh - lw) * match_);
 }

@@ -22,6 +22,10 @@ public:
     /// 0 matches the width, 1 the height.
     float matchWidthOrHeight() const { return match_; }
     void SetMatchWidthOrHeight(float m) { match_ = m; }
+    /// The whole reference area stays on screen: the smaller of the two ratios scales, so
+    /// cards laid out for the reference width fit narrow phones too (overrides the match).
+    bool shrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool on) { shrinkToFit_ = on; }
 
     /// Screen pixels per interface unit.
     float scaleFactor() const;
@@ -46,6 +50,7 @@ private:
     bool overrideSorting_ = false;
     glm::vec2 referenceResolution_{1080.0f, 1920.0f};
     float match_ = 0.5f;
+    bool shrinkToFit_ = false;
 };
 
 }  // namespace engine

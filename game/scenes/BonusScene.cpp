@@ -256,7 +256,7 @@ void BuildBonusScene(engine::Scene& /*scene*/) {
     game->buttonsGroup = AddButtons(camera);
     game->hudCanvasGroup = AddHud();
 
-    auto* canvas = UIStyle::Canvas("Panels", 10);
+    auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
     AddPanel(*manager, canvas);

@@ -185,7 +185,7 @@ void BuildChallengeScene(engine::Scene& /*scene*/) {
     game->pinLayerMask = engine::LayerMask::GetMask({ChallengeLevelBuilder::kPinLayer});
     game->hudCanvasGroup = AddHud(*game);
 
-    auto* canvas = UIStyle::Canvas("Panels", 10);
+    auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
     AddCompletedPanel(canvas, *manager);

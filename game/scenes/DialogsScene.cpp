@@ -78,7 +78,7 @@ void BuildDialogsScene(engine::Scene& /*scene*/) {
     BuildBackground();
     auto* top = BuildHud();
 
-    auto* canvas = UIStyle::Canvas("Panels", 10);
+    auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
 

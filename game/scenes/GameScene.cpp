@@ -301,7 +301,7 @@ void AddFraming(engine::Camera* camera, engine::RectTransform* band, const engin
 }
 
 void AddPanels(Game& game) {
-    auto* canvas = UIStyle::Canvas("Panels", 10);
+    auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
     BottleController* bottle = game.jarsMgr ? game.jarsMgr->jarRef.get() : nullptr;

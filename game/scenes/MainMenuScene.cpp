@@ -161,7 +161,7 @@ void AddHud() {
 }
 
 void AddPanels() {
-    auto* canvas = UIStyle::Canvas("Panels", 10);
+    auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
     MenuPanels::Settings(canvas, *manager);

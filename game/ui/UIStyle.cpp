@@ -41,9 +41,11 @@ Color UIStyle::Lighter(const Color& c, float amount) {
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
 }
 
-RectTransform* UIStyle::Canvas(const std::string& name, int sortingOrder) {
+RectTransform* UIStyle::Canvas(const std::string& name, int sortingOrder, bool shrinkToFit) {
     auto* rt = RectTransform::Create(name);
-    rt->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(sortingOrder);
+    auto* canvas = rt->gameObject()->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(sortingOrder);
+    canvas->SetShrinkToFit(shrinkToFit);
     return rt;
 }
 

@@ -55,7 +55,8 @@ public:
     static engine::Color Lighter(const engine::Color& c, float amount = 0.3f);
 
     /// A root canvas with a sorting order.
-    static engine::RectTransform* Canvas(const std::string& name, int sortingOrder);
+    /// A root canvas; with `shrinkToFit` the whole 1080x1920 layout stays on screen (panels).
+    static engine::RectTransform* Canvas(const std::string& name, int sortingOrder, bool shrinkToFit = false);
     /// An empty interface object at `pos` (from the anchor) with a size, anchored at `anchor`.
     static engine::RectTransform* Rect(engine::Transform* parent, const std::string& name, glm::vec2 pos,
                                        glm::vec2 size, glm::vec2 anchor = glm::vec2(0.5f));
