@@ -3,8 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
-#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/GraphicsContext.h"
 #include "game/content/ContentLibrary.h"
@@ -56,6 +56,11 @@ void GamePourFrame(benchmark::State& state) {
     state.counters["candies"] = g->GetActualCandies();
     engine::Input::InjectKey("3", false);
 }
-BENCHMARK(GamePourFrame)->Name("Game/PourFrame")->Arg(190)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GamePourFrame)
+    ->Name("Game/PourFrame")
+    ->Arg(190)
+    ->Arg(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -62,8 +62,13 @@ void Showcase(benchmark::State& state, bool instancing) {
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("Render/Showcase", Showcase, true)->Arg(10)->Arg(600)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Render/ShowcasePerDraw", Showcase, false)->Arg(600)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Render/Showcase", Showcase, true)
+        ->Arg(10)
+        ->Arg(600)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Render/ShowcasePerDraw", Showcase, false)
+        ->Arg(600)
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

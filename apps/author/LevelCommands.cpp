@@ -10,11 +10,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "game/content/ContentLibrary.h"
-#include "game/modes/ChallengePuzzleLoader.h"
 #include "game/content/ContentLoader.h"
 #include "game/content/ContentPaths.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelSet.h"
+#include "game/modes/ChallengePuzzleLoader.h"
 
 namespace author {
 namespace {

@@ -43,7 +43,8 @@ std::string ProcessPool::ProgramDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-int ProcessPool::Run(const std::vector<Job>& jobs, const Finished& finished, const std::function<void()>& tick) {
+int ProcessPool::Run(const std::vector<Job>& jobs, const Finished& finished,
+                     const std::function<void()>& tick) {
     std::map<pid_t, int> running;
     std::size_t next = 0;
     int failures = 0;
@@ -64,7 +65,8 @@ int ProcessPool::Run(const std::vector<Job>& jobs, const Finished& finished, con
         if (done > 0) {
             auto it = running.find(done);
             if (it == running.end()) continue;
-            const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+            const int code =
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
             if (code != 0) ++failures;
             if (finished) finished(it->second, code);
             running.erase(it);

@@ -1,8 +1,8 @@
 #pragma once
 #include <unistd.h>
 
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 namespace author {
@@ -11,7 +11,10 @@ namespace author {
 class ProgressBar {
 public:
     ProgressBar(std::string label, int total)
-        : label_(std::move(label)), total_(total), tty_(isatty(2) != 0), start_(std::chrono::steady_clock::now()) {}
+        : label_(std::move(label)),
+          total_(total),
+          tty_(isatty(2) != 0),
+          start_(std::chrono::steady_clock::now()) {}
     ~ProgressBar() { Done(); }
 
     /// Shows `done` of the total, with the time left at the pace so far.

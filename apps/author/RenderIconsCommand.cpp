@@ -27,16 +27,16 @@ void RenderIcons(const GlobalOptions& globals, const IconOptions& options) {
     engineOptions.logToConsole = true;
     engine::Engine engine(engineOptions);
     std::string error;
-    auto gl = engine::GraphicsContext::Create(engine::GraphicsContext::Mode::Offscreen, options.size, options.size,
-                                              "confetto-author", &error);
+    auto gl = engine::GraphicsContext::Create(engine::GraphicsContext::Mode::Offscreen, options.size,
+                                              options.size, "confetto-author", &error);
     if (!gl) throw CommandError(1, "cannot render icons without graphics: " + error);
     engine::Screen::state().graphicsAvailable = true;
     auto& library = game::ContentLibrary::Get();
     if (!library.LoadCatalogue(globals.contentDir, error)) throw CommandError(1, error);
     if (options.size < 16 || options.size > 2048) throw CommandError(2, "--size must be between 16 and 2048");
     const auto& set = library.levelSet();
-    const int total = static_cast<int>(set.jars.size() + set.caps.size() + set.candies.size() + set.podiums.size() +
-                                       library.catalogue().backgrounds.size());
+    const int total = static_cast<int>(set.jars.size() + set.caps.size() + set.candies.size() +
+                                       set.podiums.size() + library.catalogue().backgrounds.size());
     ProgressBar bar("Rendering icons", total);
     bool ok = true;
     const int written = game::IconRenderer::RenderAll(library, options.out, options.size, ok,
@@ -49,7 +49,8 @@ void RenderIcons(const GlobalOptions& globals, const IconOptions& options) {
 
 void AddRenderIconsCommand(CLI::App& app, const GlobalOptions& globals) {
     auto options = std::make_shared<IconOptions>();
-    auto* cmd = app.add_subcommand("render-icons", "Render an icon of every jar, lid, candy, podium and background");
+    auto* cmd =
+        app.add_subcommand("render-icons", "Render an icon of every jar, lid, candy, podium and background");
     cmd->add_option("--out", options->out, "Folder the PNG files go to")->capture_default_str();
     cmd->add_option("--size", options->size, "Icon width and height in pixels")->capture_default_str();
     cmd->callback([&globals, options] { RenderIcons(globals, *options); });

@@ -62,15 +62,15 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
         const std::string name = "job-" + std::to_string(a);
         // Each process keeps its progress in a store of its own.
         jobs.push_back({{game, "--headless", "--render-references", o.out, "--render-range",
-                         std::to_string(a) + ":" + std::to_string(b), "--data-dir", (work / name).string(), "--seed",
-                         "1", "--size", o.size, "--content-dir", globals.contentDir},
+                         std::to_string(a) + ":" + std::to_string(b), "--data-dir", (work / name).string(),
+                         "--seed", "1", "--size", o.size, "--content-dir", globals.contentDir},
                         (work / (name + ".log")).string()});
         ranges.emplace_back(a, b);
     }
     if (o.challenges) {
-        jobs.push_back({{game, "--headless", "--render-references", o.out, "--render-challenges", "--data-dir",
-                         (work / "challenges").string(), "--seed", "1", "--size", o.size, "--content-dir",
-                         globals.contentDir},
+        jobs.push_back({{game, "--headless", "--render-references", o.out, "--render-challenges",
+                         "--data-dir", (work / "challenges").string(), "--seed", "1", "--size", o.size,
+                         "--content-dir", globals.contentDir},
                         (work / "challenges.log").string()});
         ranges.emplace_back(-1, -1);
     }
@@ -85,7 +85,9 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
     auto countNew = [&] {
         for (int i = 0; i < total; ++i) {
             if (seen[static_cast<std::size_t>(i)]) continue;
-            if (fs::exists(game::ReferencePictures::FileFor(o.out, game::ReferencePictures::LevelResource(o.from + i)), ec)) {
+            if (fs::exists(game::ReferencePictures::FileFor(
+                               o.out, game::ReferencePictures::LevelResource(o.from + i)),
+                           ec)) {
                 seen[static_cast<std::size_t>(i)] = true;
                 ++done;
             }
@@ -105,14 +107,14 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
                 return;
             }
             failed += "levels " + std::to_string(ranges[static_cast<std::size_t>(job)].first) + "-" +
-                      std::to_string(ranges[static_cast<std::size_t>(job)].second) + " (exit " + std::to_string(code) +
-                      ", log " + jobs[static_cast<std::size_t>(job)].logFile + ")\n";
+                      std::to_string(ranges[static_cast<std::size_t>(job)].second) + " (exit " +
+                      std::to_string(code) + ", log " + jobs[static_cast<std::size_t>(job)].logFile + ")\n";
         },
         countNew);
     bar.Done();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("Rendered %d of %d levels into %s in %.1f s (%.3f s a level, %d jobs)\n", done, total, o.out.c_str(),
-                seconds, seconds / std::max(1, done), o.jobs);
+    std::printf("Rendered %d of %d levels into %s in %.1f s (%.3f s a level, %d jobs)\n", done, total,
+                o.out.c_str(), seconds, seconds / std::max(1, done), o.jobs);
     if (done < total || !failed.empty()) throw CommandError(1, "some levels were not rendered:\n" + failed);
     fs::remove_all(work, ec);
 }
@@ -122,7 +124,8 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
 void AddRenderReferencesCommand(CLI::App& app, const GlobalOptions& globals) {
     auto options = std::make_shared<ReferenceOptions>();
     auto* cmd = app.add_subcommand("render-references", "Render the picture of every level's finished jar");
-    cmd->add_option("--out", options->out, "Folder the pictures go to (Levels/Level{N}.png)")->capture_default_str();
+    cmd->add_option("--out", options->out, "Folder the pictures go to (Levels/Level{N}.png)")
+        ->capture_default_str();
     cmd->add_option("--from", options->from, "First level index")->capture_default_str();
     cmd->add_option("--to", options->to, "Last level index (default: the last level)");
     cmd->add_option("--jobs", options->jobs, "Game processes side by side")->capture_default_str();

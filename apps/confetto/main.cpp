@@ -1,8 +1,8 @@
 // The game: a window on the desktop, or headless for tests and tools.
 #include <cstdio>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include <CLI/CLI.hpp>
 
@@ -15,11 +15,11 @@
 #include "engine/platform/App.h"
 #include "engine/platform/CrashReporter.h"
 #include "engine/render/ScreenCapture.h"
+#include "game/levels/LevelSet.h"
+#include "game/levels/Levels.h"
 #include "game/scenes/Boot.h"
 #include "game/services/ServicesConfig.h"
 #include "game/services/sdk/CrashReportingApp.h"
-#include "game/levels/LevelSet.h"
-#include "game/levels/Levels.h"
 #include "game/tools/Automation.h"
 #include "game/tools/LevelRenderer.h"
 
@@ -47,20 +47,24 @@ int main(int argc, char** argv) {
     bool crashTest = false;
     cli.add_flag("--headless", app.headless, "Run without a display (offscreen GL)");
     cli.add_flag("--no-render", app.noRender, "Run without any graphics");
-    cli.add_option("--frames", app.frames, "Quit after N frames")->check(CLI::Range(0, std::numeric_limits<int>::max()));
-    cli.add_flag("--fixed-step", fixedStep, "Each frame is exactly 1/60 s of game time (default when headless)");
+    cli.add_option("--frames", app.frames, "Quit after N frames")
+        ->check(CLI::Range(0, std::numeric_limits<int>::max()));
+    cli.add_flag("--fixed-step", fixedStep,
+                 "Each frame is exactly 1/60 s of game time (default when headless)");
     cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--data-dir", dataDir, "Folder of the player's store (default: the user's data folder)");
     cli.add_option("--log-file", logFile, "Also write the log to this file");
     cli.add_option("--scene", boot.scene, "Start scene: build index or name");
     cli.add_option("--size", size, "Window or offscreen size, WxH");
-    cli.add_option("--msaa", app.msaa, "Multisampling of the 3D view: 0, 2 or 4 (default: 4 on a GPU, 0 on a software renderer)")
+    cli.add_option("--msaa", app.msaa,
+                   "Multisampling of the 3D view: 0, 2 or 4 (default: 4 on a GPU, 0 on a software renderer)")
         ->check(CLI::IsMember({0, 2, 4}));
     cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
     cli.add_option("--challenge", boot.challenge, "Challenge level to play in scene 3 (from 0)")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--safe-area", safeArea,
-                   "Simulate a notch: unsafe pixels at the left,bottom,right,top edges (for example 0,60,0,120)");
+    cli.add_option(
+        "--safe-area", safeArea,
+        "Simulate a notch: unsafe pixels at the left,bottom,right,top edges (for example 0,60,0,120)");
     cli.add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--autoplay", autoplay, "A bot plays the levels");
     cli.add_option("--levels", levels, "Levels the bot plays before quitting")->check(CLI::Range(1, 1000000));
@@ -69,20 +73,26 @@ int main(int argc, char** argv) {
     cli.add_option("--autoplay-range", autoplayRange,
                    "The bot plays level positions N to M once each, outside the progression (N:M)");
     cli.add_option("--script", script, "Drive the run from a script: one JSON step per line");
-    cli.add_option("--events-out", eventsOut, "Write every event of the hub to this file, one JSON line each");
-    cli.add_option("--ads", ads, "What the local ad network does: fill, nofill, fail or slow (fills after 3 s)")
+    cli.add_option("--events-out", eventsOut,
+                   "Write every event of the hub to this file, one JSON line each");
+    cli.add_option("--ads", ads,
+                   "What the local ad network does: fill, nofill, fail or slow (fills after 3 s)")
         ->check(CLI::IsMember({"fill", "nofill", "fail", "slow"}));
-    cli.add_option("--audio-out", audioOut, "Record what the player would hear to this WAV file (follows game time)");
+    cli.add_option("--audio-out", audioOut,
+                   "Record what the player would hear to this WAV file (follows game time)");
     std::string renderReferences, renderRange, renderBackground;
-    cli.add_option("--references-dir", boot.referencesDir, "Folder of the baked level pictures (default: the build's)");
+    cli.add_option("--references-dir", boot.referencesDir,
+                   "Folder of the baked level pictures (default: the build's)");
     cli.add_option("--render-references", renderReferences,
                    "Authoring: photograph each level's finished jar into DIR/Levels, then quit");
     bool renderChallenges = false;
     cli.add_flag("--render-challenges", renderChallenges,
                  "Authoring: with --render-references, photograph the one-jar challenge puzzles instead");
     cli.add_option("--render-range", renderRange, "Authoring: first and last level index to photograph, N:M");
-    cli.add_option("--render-background", renderBackground, "Authoring: background colour of the pictures, RRGGBB");
-    cli.add_flag("--crash-test", crashTest, "Crash on purpose after the first frame (tests the crash reports)");
+    cli.add_option("--render-background", renderBackground,
+                   "Authoring: background colour of the pictures, RRGGBB");
+    cli.add_flag("--crash-test", crashTest,
+                 "Crash on purpose after the first frame (tests the crash reports)");
     try {
         cli.parse(argc, argv);
         std::string why;
@@ -96,7 +106,8 @@ int main(int argc, char** argv) {
         }
         // An empty folder would silently mean the player's real store.
         if (cli.count("--data-dir") && dataDir.empty())
-            throw CLI::ValidationError("--data-dir", "needs a folder (leave it out for the user's data folder)");
+            throw CLI::ValidationError("--data-dir",
+                                       "needs a folder (leave it out for the user's data folder)");
         for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--report", report},
                                          {"--log-file", logFile},
                                          {"--events-out", eventsOut},
@@ -128,11 +139,12 @@ int main(int argc, char** argv) {
 
     // A window plays to the sound card; headless runs are silent unless they record.
     engine::AudioSettings audio;
-    audio.output = !audioOut.empty() ? engine::AudioOutput::Loopback
+    audio.output = !audioOut.empty()              ? engine::AudioOutput::Loopback
                    : app.headless || app.noRender ? engine::AudioOutput::None
                                                   : engine::AudioOutput::Device;
     audio.recordPath = audioOut;
-    if (audio.output == engine::AudioOutput::None) engine::Log::Info("Audio: headless run; the game runs silent");
+    if (audio.output == engine::AudioOutput::None)
+        engine::Log::Info("Audio: headless run; the game runs silent");
     if (!engine::AudioSystem::Get().Open(audio, &error)) {
         std::fprintf(stderr, "confetto: %s\n", error.c_str());
         return 1;
@@ -146,7 +158,8 @@ int main(int argc, char** argv) {
         char tail = 0;
         if (!renderRange.empty() &&
             (std::sscanf(renderRange.c_str(), "%d:%d%c", &from, &to, &tail) != 2 || from < 0 || to < from)) {
-            std::fprintf(stderr, "confetto: --render-range: expected N:M with 0 <= N <= M, got '%s'\n", renderRange.c_str());
+            std::fprintf(stderr, "confetto: --render-range: expected N:M with 0 <= N <= M, got '%s'\n",
+                         renderRange.c_str());
             return 2;
         }
         run.from = from;
@@ -154,8 +167,10 @@ int main(int argc, char** argv) {
         run.challenges = renderChallenges;
         unsigned rgb = 0;
         if (!renderBackground.empty()) {
-            if (renderBackground.size() != 6 || std::sscanf(renderBackground.c_str(), "%6x%c", &rgb, &tail) != 1) {
-                std::fprintf(stderr, "confetto: --render-background: expected RRGGBB, got '%s'\n", renderBackground.c_str());
+            if (renderBackground.size() != 6 ||
+                std::sscanf(renderBackground.c_str(), "%6x%c", &rgb, &tail) != 1) {
+                std::fprintf(stderr, "confetto: --render-background: expected RRGGBB, got '%s'\n",
+                             renderBackground.c_str());
                 return 2;
             }
             run.background = engine::Color(static_cast<float>((rgb >> 16) & 255) / 255.0f,
@@ -189,8 +204,10 @@ int main(int argc, char** argv) {
         } catch (const std::exception&) {
             automate.rangeFrom = automate.rangeTo = -2;
         }
-        if (automate.rangeFrom < 0 || automate.rangeTo < automate.rangeFrom || automate.rangeTo >= count || !autoplay) {
-            std::fprintf(stderr, "confetto: --autoplay-range needs --autoplay and N:M within 0..%d, not '%s'\n",
+        if (automate.rangeFrom < 0 || automate.rangeTo < automate.rangeFrom || automate.rangeTo >= count ||
+            !autoplay) {
+            std::fprintf(stderr,
+                         "confetto: --autoplay-range needs --autoplay and N:M within 0..%d, not '%s'\n",
                          count - 1, autoplayRange.c_str());
             return 2;
         }

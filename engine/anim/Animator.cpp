@@ -26,23 +26,35 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (isActiveAndEnabled()) Reset();
 }
 
-void Animator::SetBool(const std::string& name, bool value) { params_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    params_[name] = value;
+}
 
 bool Animator::GetBool(const std::string& name) const {
     auto it = params_.find(name);
     return it != params_.end() && it->second;
 }
 
-void Animator::SetTrigger(const std::string& name) { params_[name] = true; }
-void Animator::ResetTrigger(const std::string& name) { params_[name] = false; }
+void Animator::SetTrigger(const std::string& name) {
+    params_[name] = true;
+}
+void Animator::ResetTrigger(const std::string& name) {
+    params_[name] = false;
+}
 
-void Animator::Play(const std::string& state) { Enter(state, false); }
+void Animator::Play(const std::string& state) {
+    Enter(state, false);
+}
 
-bool Animator::stateFinished() const { return !current_ || time_ >= current_->Length(); }
+bool Animator::stateFinished() const {
+    return !current_ || time_ >= current_->Length();
+}
 
 void Animator::Awake() {}
 
-void Animator::OnEnable() { Reset(); }
+void Animator::OnEnable() {
+    Reset();
+}
 
 void Animator::Reset() {
     params_.clear();
@@ -50,7 +62,8 @@ void Animator::Reset() {
     current_ = nullptr;
     state_.clear();
     if (!controller_) return;
-    for (const auto& p : controller_->parameters) params_[p.name] = p.type == AnimParameter::Type::Bool && p.defaultValue;
+    for (const auto& p : controller_->parameters)
+        params_[p.name] = p.type == AnimParameter::Type::Bool && p.defaultValue;
     Enter(controller_->entryState, true);
 }
 
@@ -73,7 +86,8 @@ glm::vec4 Animator::Read(const AnimTrack& tr) {
     Transform* t = r.transform.get();
     if (!t) return tr.to;
     switch (tr.property) {
-        case AnimProperty::Position: return glm::vec4(t->localPosition() - r.position, 0.0f);
+        case AnimProperty::Position:
+            return glm::vec4(t->localPosition() - r.position, 0.0f);
         case AnimProperty::Scale: {
             const glm::vec3 s = t->localScale();
             auto div = [](float a, float b) { return b != 0 ? a / b : 1.0f; };
@@ -98,14 +112,21 @@ void Animator::Write(const AnimTrack& tr, const glm::vec4& v) {
     Transform* t = r.transform.get();
     if (!t) return;
     switch (tr.property) {
-        case AnimProperty::Position: t->SetLocalPosition(r.position + glm::vec3(v)); break;
-        case AnimProperty::Scale: t->SetLocalScale(r.scale * glm::vec3(v)); break;
-        case AnimProperty::Rotation: t->SetLocalRotation(r.rotation * Quaternion::Euler(glm::vec3(v))); break;
+        case AnimProperty::Position:
+            t->SetLocalPosition(r.position + glm::vec3(v));
+            break;
+        case AnimProperty::Scale:
+            t->SetLocalScale(r.scale * glm::vec3(v));
+            break;
+        case AnimProperty::Rotation:
+            t->SetLocalRotation(r.rotation * Quaternion::Euler(glm::vec3(v)));
+            break;
         case AnimProperty::Alpha:
             if (auto* a = AlphaOf(t->gameObject())) a->SetAnimAlpha(std::clamp(v.x, 0.0f, 1.0f));
             break;
         case AnimProperty::Color:
-            if (auto* c = t->gameObject()->GetComponent<IAnimColor>()) c->SetAnimColor(glm::clamp(v, 0.0f, 1.0f));
+            if (auto* c = t->gameObject()->GetComponent<IAnimColor>())
+                c->SetAnimColor(glm::clamp(v, 0.0f, 1.0f));
             break;
     }
 }

@@ -3,7 +3,8 @@
 namespace engine {
 
 namespace {
-AnimTrack Track(AnimProperty p, glm::vec4 to, float duration, Ease ease, float delay = 0, std::string path = {}) {
+AnimTrack Track(AnimProperty p, glm::vec4 to, float duration, Ease ease, float delay = 0,
+                std::string path = {}) {
     AnimTrack t;
     t.path = std::move(path);
     t.property = p;
@@ -13,8 +14,12 @@ AnimTrack Track(AnimProperty p, glm::vec4 to, float duration, Ease ease, float d
     t.delay = delay;
     return t;
 }
-glm::vec4 S(float s) { return {s, s, 1, 0}; }
-glm::vec4 S3(float s) { return {s, s, s, 0}; }
+glm::vec4 S(float s) {
+    return {s, s, 1, 0};
+}
+glm::vec4 S3(float s) {
+    return {s, s, s, 0};
+}
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorControllers::Visible() {
@@ -39,9 +44,11 @@ std::shared_ptr<const AnimatorController> AnimatorControllers::Info() {
     auto c = std::make_shared<AnimatorController>();
     c->name = "info";
     c->parameters = {{"info", AnimParameter::Type::Trigger, false}};
-    AnimState idle{"Idle", {Track(AnimProperty::Scale, S(0.0f), 0, Ease::Linear),
-                            Track(AnimProperty::Alpha, glm::vec4(0), 0, Ease::Linear)},
-                   {}, 0};
+    AnimState idle{"Idle",
+                   {Track(AnimProperty::Scale, S(0.0f), 0, Ease::Linear),
+                    Track(AnimProperty::Alpha, glm::vec4(0), 0, Ease::Linear)},
+                   {},
+                   0};
     AnimState pop{"Pop", {}, {}, 0};
     pop.tracks = {Track(AnimProperty::Alpha, glm::vec4(1), 0.1f, Ease::OutQuad),
                   Track(AnimProperty::Scale, S(1.0f), 0.35f, Ease::OutBack),

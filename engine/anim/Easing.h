@@ -5,9 +5,14 @@ namespace engine {
 /// Easing curves for tweens.
 enum class Ease {
     Linear,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBack, OutBack,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
     OutBounce,
     OutElastic,
     SmoothStep,

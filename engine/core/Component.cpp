@@ -14,13 +14,21 @@ Component::~Component() {
     if (loopIndex_ >= 0 && Engine::Exists()) Engine::Current().loop().Unregister(this);
 }
 
-Transform* Component::transform() const { return gameObject_->transform(); }
+Transform* Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
-bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->lifeActive_; }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->lifeActive_;
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;

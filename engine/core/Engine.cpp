@@ -42,9 +42,13 @@ void Engine::AddHooks(FrameHooks* hooks) {
                      [](const FrameHooks* a, const FrameHooks* b) { return a->Order() < b->Order(); });
 }
 
-void Engine::RemoveHooks(FrameHooks* hooks) { std::erase(hooks_, hooks); }
+void Engine::RemoveHooks(FrameHooks* hooks) {
+    std::erase(hooks_, hooks);
+}
 
-void Engine::Step() { loop_->Step(); }
+void Engine::Step() {
+    loop_->Step();
+}
 
 void Engine::StepFrames(int n) {
     for (int i = 0; i < n && !quitRequested_; ++i) Step();

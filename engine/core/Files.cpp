@@ -22,9 +22,13 @@ Files::Reader& CurrentReader() {
 }
 }  // namespace
 
-std::optional<std::string> Files::ReadText(const std::string& path) { return CurrentReader()(path); }
+std::optional<std::string> Files::ReadText(const std::string& path) {
+    return CurrentReader()(path);
+}
 
-void Files::SetReader(Reader reader) { CurrentReader() = reader ? std::move(reader) : ReadWithStreams; }
+void Files::SetReader(Reader reader) {
+    CurrentReader() = reader ? std::move(reader) : ReadWithStreams;
+}
 
 bool Files::WriteText(const std::string& path, const std::string& text) {
     std::error_code ec;

@@ -13,9 +13,9 @@ namespace engine {
 
 namespace {
 std::uint64_t NowNs() {
-    return static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
 }
 }  // namespace
 
@@ -118,7 +118,9 @@ void FrameLoop::Unregister(Component* c) {
     ++free_;
 }
 
-void FrameLoop::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+void FrameLoop::QueueStart(Component* c) {
+    pendingStart_.emplace_back(c);
+}
 
 void FrameLoop::QueueDestroy(Object* o, float delay) {
     const double at = delay > 0 ? Engine::Current().Get<TimeState>().time + delay : -1.0;

@@ -70,9 +70,13 @@ bool GameObject::underConstruction() const {
     return false;
 }
 
-bool GameObject::isPrototype() const { return scene_ && scene_->kind() == Scene::Kind::Prototypes; }
+bool GameObject::isPrototype() const {
+    return scene_ && scene_->kind() == Scene::Kind::Prototypes;
+}
 
-bool GameObject::Live() const { return scene_ && !isPrototype() && !underConstruction() && !destroying_; }
+bool GameObject::Live() const {
+    return scene_ && !isPrototype() && !underConstruction() && !destroying_;
+}
 
 bool GameObject::ComputeActive() const {
     return activeSelf_ && scene_ && !isPrototype() && (!parent_ || parent_->activeInHierarchy_);
@@ -192,7 +196,8 @@ void DestroyImmediate(Object* object) {
     }
     auto* c = dynamic_cast<Component*>(object);
     if (!c || c->destroying_) return;
-    assert(!dynamic_cast<Transform*>(c) && "A Transform goes with its GameObject: destroy the object instead");
+    assert(!dynamic_cast<Transform*>(c) &&
+           "A Transform goes with its GameObject: destroy the object instead");
     GameObject* go = c->gameObject();
     c->destroying_ = true;
     if (c->enableCalled_) {

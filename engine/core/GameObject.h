@@ -140,7 +140,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool lifeActive_ = false;  // active and out of any builder: the life cycle runs
-    bool suspended_ = false;  // a builder is making this subtree
+    bool suspended_ = false;   // a builder is making this subtree
     bool destroying_ = false;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

@@ -156,7 +156,9 @@ void LogState::Flush() {
     impl_->logger->flush();
 }
 
-void Log::SetLineTap(LineTap tap) { g_tap.store(tap); }
+void Log::SetLineTap(LineTap tap) {
+    g_tap.store(tap);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (LineTap tap = g_tap.load(std::memory_order_relaxed)) tap(level, message);

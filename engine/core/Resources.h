@@ -43,7 +43,9 @@ public:
     /// Installs the function that makes assets of type T on demand.
     template <class T>
     static void SetLoader(std::function<std::shared_ptr<T>(const std::string&)> loader) {
-        State().loaders[typeid(T)] = [loader](const std::string& p) -> std::shared_ptr<void> { return loader(p); };
+        State().loaders[typeid(T)] = [loader](const std::string& p) -> std::shared_ptr<void> {
+            return loader(p);
+        };
     }
 
 private:

@@ -27,11 +27,17 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
     return std::noop_coroutine();
 }
 
-bool Coroutine::running() const { return task_ && !task_->finished && !task_->stopped; }
+bool Coroutine::running() const {
+    return task_ && !task_->finished && !task_->stopped;
+}
 
-void Coroutine::await_suspend(std::coroutine_handle<> h) { Suspending(h, WaitKind::Task).awaited = task_; }
+void Coroutine::await_suspend(std::coroutine_handle<> h) {
+    Suspending(h, WaitKind::Task).awaited = task_;
+}
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) { Suspending(h, WaitKind::NextFrame); }
+void NextFrame::await_suspend(std::coroutine_handle<> h) {
+    Suspending(h, WaitKind::NextFrame);
+}
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<> h) {
     Suspending(h, WaitKind::Seconds).target = Time::time() + seconds;
@@ -41,11 +47,17 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<> h) {
     Suspending(h, WaitKind::SecondsRealtime).target = Time::unscaledTime() + seconds;
 }
 
-void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) { Suspending(h, WaitKind::EndOfFrame); }
+void WaitForEndOfFrame::await_suspend(std::coroutine_handle<> h) {
+    Suspending(h, WaitKind::EndOfFrame);
+}
 
-void WaitUntil::await_suspend(std::coroutine_handle<> h) { Suspending(h, WaitKind::Until).until = predicate; }
+void WaitUntil::await_suspend(std::coroutine_handle<> h) {
+    Suspending(h, WaitKind::Until).until = predicate;
+}
 
-RoutineTask::~RoutineTask() { DestroyFrames(); }
+RoutineTask::~RoutineTask() {
+    DestroyFrames();
+}
 
 void RoutineTask::DestroyFrames() {
     if (root) {
@@ -57,7 +69,9 @@ void RoutineTask::DestroyFrames() {
     awaited.reset();
 }
 
-RoutineTask* RoutineScheduler::current() { return tlCurrent; }
+RoutineTask* RoutineScheduler::current() {
+    return tlCurrent;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& t : tasks_) {
@@ -115,12 +129,18 @@ bool RoutineScheduler::Ready(const RoutineTask& t, bool endOfFrame) const {
     if (endOfFrame) return false;
     const int frame = Time::frameCount();
     switch (t.wait) {
-        case WaitKind::NextFrame: return frame > t.setFrame;
-        case WaitKind::Seconds: return frame > t.setFrame && Time::time() >= t.target - 1e-6;
-        case WaitKind::SecondsRealtime: return frame > t.setFrame && Time::unscaledTime() >= t.target - 1e-6;
-        case WaitKind::Until: return frame > t.setFrame && t.until && t.until();
-        case WaitKind::Task: return !t.awaited || t.awaited->finished || t.awaited->stopped;
-        default: return false;
+        case WaitKind::NextFrame:
+            return frame > t.setFrame;
+        case WaitKind::Seconds:
+            return frame > t.setFrame && Time::time() >= t.target - 1e-6;
+        case WaitKind::SecondsRealtime:
+            return frame > t.setFrame && Time::unscaledTime() >= t.target - 1e-6;
+        case WaitKind::Until:
+            return frame > t.setFrame && t.until && t.until();
+        case WaitKind::Task:
+            return !t.awaited || t.awaited->finished || t.awaited->stopped;
+        default:
+            return false;
     }
 }
 

@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-SceneRegistry& Registry() { return Engine::Current().Get<SceneRegistry>(); }
+SceneRegistry& Registry() {
+    return Engine::Current().Get<SceneRegistry>();
+}
 }  // namespace
 
 Scene& SceneRegistry::Active() {
@@ -22,7 +24,8 @@ Scene& SceneRegistry::Persistent() {
 }
 
 Scene& SceneRegistry::Prototypes() {
-    if (!prototypeScene_) prototypeScene_ = std::make_unique<Scene>("Prototypes", -1, Scene::Kind::Prototypes);
+    if (!prototypeScene_)
+        prototypeScene_ = std::make_unique<Scene>("Prototypes", -1, Scene::Kind::Prototypes);
     return *prototypeScene_;
 }
 
@@ -97,9 +100,13 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     return true;
 }
 
-Scene& SceneManager::GetActiveScene() { return Registry().Active(); }
+Scene& SceneManager::GetActiveScene() {
+    return Registry().Active();
+}
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry().entries.size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Registry().entries.size());
+}
 
 std::optional<int> SceneManager::BuildIndexOf(const std::string& name) {
     for (auto& [index, entry] : Registry().entries)
@@ -107,7 +114,9 @@ std::optional<int> SceneManager::BuildIndexOf(const std::string& name) {
     return std::nullopt;
 }
 
-std::vector<Scene*> SceneManager::LoadedScenes() { return Registry().Loaded(); }
+std::vector<Scene*> SceneManager::LoadedScenes() {
+    return Registry().Loaded();
+}
 
 void SceneManager::ProcessLoads() {
     auto& r = Registry();

@@ -41,13 +41,17 @@ GameObject* Template::Make(Transform* parent, const glm::vec3* position, const g
     return raw;
 }
 
-GameObject* Template::Build(Transform* parent) const { return Make(parent, nullptr, nullptr); }
+GameObject* Template::Build(Transform* parent) const {
+    return Make(parent, nullptr, nullptr);
+}
 
 GameObject* Template::BuildAt(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
     return Make(parent, &position, &rotation);
 }
 
-GameObject* Instantiate(const Template& tmpl, Transform* parent) { return tmpl.Build(parent); }
+GameObject* Instantiate(const Template& tmpl, Transform* parent) {
+    return tmpl.Build(parent);
+}
 
 GameObject* Instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {

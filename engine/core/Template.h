@@ -25,7 +25,8 @@ public:
     /// its life cycle as a whole.
     GameObject* Build(Transform* parent = nullptr) const;
     /// Same, with the root placed at a world pose before its life cycle starts.
-    GameObject* BuildAt(const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr) const;
+    GameObject* BuildAt(const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr) const;
 
 private:
     GameObject* Make(Transform* parent, const glm::vec3* position, const glm::quat* rotation) const;

@@ -37,30 +37,54 @@ struct InputState : FrameHooks {
     }
 };
 
-InputState& S() { return Engine::Current().Get<InputState>(); }
-bool ValidButton(int b) { return b >= 0 && b < 3; }
+InputState& S() {
+    return Engine::Current().Get<InputState>();
+}
+bool ValidButton(int b) {
+    return b >= 0 && b < 3;
+}
 
 }  // namespace
 
-glm::vec2 Input::mousePosition() { return S().mouse; }
-bool Input::GetMouseButton(int b) { return ValidButton(b) && S().held[b]; }
-bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && S().down[b]; }
-bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && S().up[b]; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+glm::vec2 Input::mousePosition() {
+    return S().mouse;
+}
+bool Input::GetMouseButton(int b) {
+    return ValidButton(b) && S().held[b];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return ValidButton(b) && S().down[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return ValidButton(b) && S().up[b];
+}
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int index) {
     auto& t = S().touches;
     return (index >= 0 && index < static_cast<int>(t.size())) ? t[index] : Touch{};
 }
-const std::vector<Touch>& Input::touches() { return S().touches; }
-bool Input::GetKey(const std::string& name) { return S().keys.count(name) > 0; }
-bool Input::GetKeyDown(const std::string& name) { return S().keysDown.count(name) > 0; }
-bool Input::GetKeyUp(const std::string& name) { return S().keysUp.count(name) > 0; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
+bool Input::GetKey(const std::string& name) {
+    return S().keys.count(name) > 0;
+}
+bool Input::GetKeyDown(const std::string& name) {
+    return S().keysDown.count(name) > 0;
+}
+bool Input::GetKeyUp(const std::string& name) {
+    return S().keysUp.count(name) > 0;
+}
 bool Input::anyKey() {
     const auto& s = S();
     return !s.keys.empty() || std::any_of(s.held.begin(), s.held.end(), [](bool b) { return b; });
 }
 
-void Input::InjectMousePosition(glm::vec2 position) { S().mouse = position; }
+void Input::InjectMousePosition(glm::vec2 position) {
+    S().mouse = position;
+}
 
 void Input::InjectMouseButton(int button, bool isDown) {
     if (!ValidButton(button)) return;
@@ -108,6 +132,8 @@ void Input::Reset() {
     for (auto k : std::set<std::string>(s.keys)) InjectKey(k, false);
 }
 
-void Input::EndFrame() { S().Roll(); }
+void Input::EndFrame() {
+    S().Roll();
+}
 
 }  // namespace engine

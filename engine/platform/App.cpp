@@ -12,13 +12,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GraphicsContext.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -32,10 +32,14 @@ std::string KeyName(SDL_Keycode key) {
 
 int MouseButton(Uint8 sdl) {
     switch (sdl) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -81,16 +85,17 @@ bool App::Init(std::string* error) {
     }
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) eventsStarted_ = true;
     std::string why;
-    graphics_ = GraphicsContext::Create(config_.headless ? GraphicsContext::Mode::Offscreen
-                                                         : GraphicsContext::Mode::Window,
-                                        config_.width, config_.height, config_.title, &why);
+    graphics_ = GraphicsContext::Create(
+        config_.headless ? GraphicsContext::Mode::Offscreen : GraphicsContext::Mode::Window, config_.width,
+        config_.height, config_.title, &why);
     if (!graphics_) {
         if (error) *error = why;
         return false;
     }
     const int samples = config_.msaa >= 0 ? config_.msaa : (graphics_->softwareRenderer() ? 0 : 4);
     RenderSystem::Get().SetMsaaSamples(samples);
-    Log::Info("Multisampling {0}x on {1}{2}", samples, graphics_->renderer(), config_.msaa >= 0 ? "" : " (chosen for this renderer)");
+    Log::Info("Multisampling {0}x on {1}{2}", samples, graphics_->renderer(),
+              config_.msaa >= 0 ? "" : " (chosen for this renderer)");
     ApplySafeArea();
     // Only a player at a desktop or phone gets a browser opened for them.
     Application::SetSystemUrlsEnabled(!config_.headless);
@@ -112,7 +117,9 @@ void App::PumpEvents(Engine& engine) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: engine.Quit(); break;
+            case SDL_QUIT:
+                engine.Quit();
+                break;
             case SDL_APP_WILLENTERBACKGROUND:
             case SDL_APP_DIDENTERBACKGROUND:
                 // Android sends these from another thread in the real app; here they are in order.
@@ -137,16 +144,21 @@ void App::PumpEvents(Engine& engine) {
             case SDL_KEYDOWN:
                 if (!e.key.repeat) Input::InjectKey(KeyName(e.key.keysym.sym), true);
                 break;
-            case SDL_KEYUP: Input::InjectKey(KeyName(e.key.keysym.sym), false); break;
+            case SDL_KEYUP:
+                Input::InjectKey(KeyName(e.key.keysym.sym), false);
+                break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Input::InjectMousePosition({static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y)});
+                    Input::InjectMousePosition(
+                        {static_cast<float>(e.motion.x), static_cast<float>(height - e.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches arrive as finger events
-                Input::InjectMousePosition({static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)});
-                if (int b = MouseButton(e.button.button); b >= 0) Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+                Input::InjectMousePosition(
+                    {static_cast<float>(e.button.x), static_cast<float>(height - e.button.y)});
+                if (int b = MouseButton(e.button.button); b >= 0)
+                    Input::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -158,7 +170,8 @@ void App::PumpEvents(Engine& engine) {
                 Input::InjectTouch(static_cast<int>(e.tfinger.fingerId), phase, pos);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -16,8 +16,8 @@ void Fail(std::string* error, const std::string& why) {
 }
 }  // namespace
 
-std::unique_ptr<GraphicsContext> GraphicsContext::Create(Mode mode, int width, int height, const std::string& title,
-                                                         std::string* error) {
+std::unique_ptr<GraphicsContext> GraphicsContext::Create(Mode mode, int width, int height,
+                                                         const std::string& title, std::string* error) {
     // The offscreen driver gives real GL ES through EGL without any display.
     if (mode == Mode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -32,7 +32,8 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(Mode mode, int width, i
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL;
-    flags |= mode == Mode::Window ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI) : SDL_WINDOW_HIDDEN;
+    flags |= mode == Mode::Window ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI)
+                                  : SDL_WINDOW_HIDDEN;
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
@@ -78,7 +79,9 @@ bool GraphicsContext::softwareRenderer() const {
     return false;
 }
 
-void GraphicsContext::SwapBuffers() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void GraphicsContext::SwapBuffers() {
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}
 
 int GraphicsContext::width() const {
     int w = 0, h = 0;

@@ -23,7 +23,8 @@ GLuint CompileStage(GLenum type, const char* src, const std::string& name) {
     if (!ok) {
         char log[2048] = {};
         glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Error("Shader {0} ({1}) does not compile: {2}", name, type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+        Log::Error("Shader {0} ({1}) does not compile: {2}", name,
+                   type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
         glDeleteShader(s);
         return 0;
     }

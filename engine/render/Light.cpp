@@ -10,7 +10,9 @@ Light::~Light() {
         if (auto* rs = RenderSystem::Find()) rs->Remove(this);
 }
 
-void Light::OnEnable() { RenderSystem::Get().Add(this); }
+void Light::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 
 void Light::OnDisable() {
     if (auto* rs = RenderSystem::Find()) rs->Remove(this);

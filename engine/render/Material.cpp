@@ -16,7 +16,9 @@ std::shared_ptr<Material> Material::Create(std::string_view shaderName, std::str
 }
 
 Material::Material(const Material& other)
-    : shader_(other.shader_), name_(other.name_ + " (Instance)"), values_(other.values_),
+    : shader_(other.shader_),
+      name_(other.name_ + " (Instance)"),
+      values_(other.values_),
       renderQueue_(other.renderQueue_) {}
 
 void Material::SetShader(const Shader* shader) {
@@ -34,7 +36,9 @@ Color Material::GetColor(std::string_view name) const {
     return Color(0.0f);
 }
 
-void Material::SetFloat(std::string_view name, float value) { values_.SetFloat(Shader::PropertyToID(name), value); }
+void Material::SetFloat(std::string_view name, float value) {
+    values_.SetFloat(Shader::PropertyToID(name), value);
+}
 
 float Material::GetFloat(std::string_view name) const {
     const int id = Shader::PropertyToID(name);
@@ -57,6 +61,8 @@ bool Material::HasProperty(std::string_view name) const {
     return values_.Find(id) != nullptr || shader_->FindProperty(id) != nullptr;
 }
 
-int Material::renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue(); }
+int Material::renderQueue() const {
+    return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue();
+}
 
 }  // namespace engine

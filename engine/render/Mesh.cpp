@@ -9,9 +9,13 @@
 
 namespace engine {
 
-Mesh::Mesh(std::string name) : name_(std::move(name)) { submeshes_.resize(1); }
+Mesh::Mesh(std::string name) : name_(std::move(name)) {
+    submeshes_.resize(1);
+}
 
-Mesh::~Mesh() { ReleaseGpu(); }
+Mesh::~Mesh() {
+    ReleaseGpu();
+}
 
 void Mesh::ReleaseGpu() {
     // Names of another (usually destroyed) context are not ours to delete.
@@ -23,7 +27,9 @@ void Mesh::ReleaseGpu() {
     uploadedVersion_ = 0;
 }
 
-void Mesh::Touch() { ++version_; }
+void Mesh::Touch() {
+    ++version_;
+}
 
 void Mesh::SetVertices(std::vector<MeshVertex> vertices) {
     vertices_ = std::move(vertices);
@@ -102,8 +108,9 @@ void Mesh::RecalculateNormals() {
 }
 
 std::size_t Mesh::gpuIndexOffset(int submesh) const {
-    return (submesh >= 0 && submesh < static_cast<int>(offsets_.size())) ? offsets_[static_cast<std::size_t>(submesh)]
-                                                                          : 0;
+    return (submesh >= 0 && submesh < static_cast<int>(offsets_.size()))
+               ? offsets_[static_cast<std::size_t>(submesh)]
+               : 0;
 }
 
 bool Mesh::Upload() {
@@ -121,8 +128,8 @@ bool Mesh::Upload() {
         ibo_ = names[1];
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(MeshVertex)), vertices_.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(MeshVertex)),
+                 vertices_.data(), GL_STATIC_DRAW);
     std::vector<std::uint32_t> all;
     offsets_.clear();
     for (const auto& s : submeshes_) {
@@ -130,8 +137,8 @@ bool Mesh::Upload() {
         all.insert(all.end(), s.begin(), s.end());
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)), all.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(std::uint32_t)),
+                 all.data(), GL_STATIC_DRAW);
     uploadedVersion_ = version_;
     return vbo_ != 0;
 }

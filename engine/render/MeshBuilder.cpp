@@ -17,7 +17,8 @@ struct Build {
     std::vector<MeshVertex> v;
     std::vector<std::uint32_t> idx;
 
-    std::uint32_t Add(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv, const glm::vec4& c = glm::vec4(1)) {
+    std::uint32_t Add(const glm::vec3& p, const glm::vec3& n, const glm::vec2& uv,
+                      const glm::vec4& c = glm::vec4(1)) {
         v.push_back(MeshVertex{p, n, uv, c});
         return static_cast<std::uint32_t>(v.size() - 1);
     }
@@ -95,10 +96,12 @@ std::vector<float> ProfileV(const std::vector<glm::vec2>& profile) {
 std::vector<float> RoundedCoords(float half, float r, int k) {
     std::vector<float> out;
     const float inner = half - r;
-    for (int i = k; i >= 1; --i) out.push_back(-inner - r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
+    for (int i = k; i >= 1; --i)
+        out.push_back(-inner - r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
     out.push_back(-inner);
     if (inner > 1e-6f) out.push_back(inner);
-    for (int i = 1; i <= k; ++i) out.push_back(inner + r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
+    for (int i = 1; i <= k; ++i)
+        out.push_back(inner + r * std::tan(kPi * 0.25f * static_cast<float>(i) / static_cast<float>(k)));
     return out;
 }
 
@@ -118,10 +121,12 @@ std::shared_ptr<Mesh> MeshBuilder::Ellipsoid(const glm::vec3& r, int segments, i
         const float theta = -kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(rings);
         for (int j = 0; j <= segments; ++j) {
             const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
-            const glm::vec3 unit(std::cos(theta) * std::cos(phi), std::sin(theta), std::cos(theta) * std::sin(phi));
+            const glm::vec3 unit(std::cos(theta) * std::cos(phi), std::sin(theta),
+                                 std::cos(theta) * std::sin(phi));
             const glm::vec3 p = unit * r;
             b.Add(p, glm::normalize(p / (r * r + 1e-12f)),
-                  {static_cast<float>(j) / static_cast<float>(segments), static_cast<float>(i) / static_cast<float>(rings)});
+                  {static_cast<float>(j) / static_cast<float>(segments),
+                   static_cast<float>(i) / static_cast<float>(rings)});
         }
     }
     const auto ring = static_cast<std::uint32_t>(segments + 1);
@@ -214,8 +219,10 @@ std::shared_ptr<Mesh> MeshBuilder::RoundedBox(const glm::vec3& size, float radiu
 std::shared_ptr<Mesh> MeshBuilder::Cylinder(float radius, float height, int segments, bool caps) {
     const float h = height * 0.5f;
     std::vector<glm::vec2> p;
-    if (caps) p = {{0, -h}, {radius, -h}, {radius, h}, {0, h}};
-    else p = {{radius, -h}, {radius, h}};
+    if (caps)
+        p = {{0, -h}, {radius, -h}, {radius, h}, {0, h}};
+    else
+        p = {{radius, -h}, {radius, h}};
     auto m = Lathe(p, segments, 40.0f);
     m->SetName("Cylinder");
     return m;
@@ -248,14 +255,16 @@ std::shared_ptr<Mesh> MeshBuilder::RoundedCylinder(float radius, float height, f
     return m;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<glm::vec2>& profile, int segments, float creaseDegrees) {
+std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<glm::vec2>& profile, int segments,
+                                         float creaseDegrees) {
     std::vector<LatheEntry> entries;
     if (profile.size() < 2) return std::make_shared<Mesh>("Lathe");
     const auto v = ProfileV(profile);
     const float creaseCos = std::cos(glm::radians(creaseDegrees));
     for (std::size_t i = 0; i < profile.size(); ++i) {
         const glm::vec2 prev = i > 0 ? SegmentNormal(profile[i - 1], profile[i]) : glm::vec2(0);
-        const glm::vec2 next = i + 1 < profile.size() ? SegmentNormal(profile[i], profile[i + 1]) : glm::vec2(0);
+        const glm::vec2 next =
+            i + 1 < profile.size() ? SegmentNormal(profile[i], profile[i + 1]) : glm::vec2(0);
         if (i == 0) {
             entries.push_back({profile[i], next, v[i], false});
         } else if (i + 1 == profile.size()) {
@@ -272,8 +281,8 @@ std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<glm::vec2>& profile, 
     return Revolve(entries, segments, "Lathe");
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals,
-                                         int segments) {
+std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<glm::vec2>& profile,
+                                         const std::vector<glm::vec2>& normals, int segments) {
     std::vector<LatheEntry> entries;
     const auto v = ProfileV(profile);
     for (std::size_t i = 0; i < profile.size(); ++i) {
@@ -319,8 +328,8 @@ std::shared_ptr<Mesh> MeshBuilder::Inflated(const std::vector<glm::vec2>& outlin
             const float pull = std::min(e * (1.0f - std::cos(t)) / len, 0.6f);
             const glm::vec2 q = c + d * (1.0f - pull);
             const glm::vec2 rd = d / len;
-            ring.push_back(b.Add({q.x, q.y, e * std::sin(t)}, glm::normalize(glm::vec3(rd * std::cos(t), std::sin(t))),
-                                 {q.x, q.y}));
+            ring.push_back(b.Add({q.x, q.y, e * std::sin(t)},
+                                 glm::normalize(glm::vec3(rd * std::cos(t), std::sin(t))), {q.x, q.y}));
         }
         rings.push_back(ring);
     }
@@ -393,13 +402,16 @@ std::shared_ptr<Mesh> MeshBuilder::HeartPrism(float size, float depth, float dom
         const float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(samples);
         const float s = std::sin(t);
         const float x = 16.0f * s * s * s;
-        const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+        const float y =
+            13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
         outline.emplace_back(x, y + 2.5f);  // centred on its area so the inflation is even
     }
     for (int pass = 0; pass < 3; ++pass) {  // soften the cusp and the tip
         auto prev = outline;
         for (std::size_t i = 0; i < prev.size(); ++i)
-            outline[i] = (prev[(i + prev.size() - 1) % prev.size()] + prev[i] * 2.0f + prev[(i + 1) % prev.size()]) * 0.25f;
+            outline[i] =
+                (prev[(i + prev.size() - 1) % prev.size()] + prev[i] * 2.0f + prev[(i + 1) % prev.size()]) *
+                0.25f;
     }
     for (auto& p : outline) p *= size / 34.0f;
     auto m = Inflated(outline, depth, dome, kDetailEdges[detail], kDetailRings[detail]);
@@ -468,7 +480,8 @@ std::shared_ptr<Mesh> MeshBuilder::Disc(float radius, int segments, int rings, c
         for (int j = 0; j < segments; ++j) {
             const float phi = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
             const glm::vec2 d(std::cos(phi), std::sin(phi));
-            b.Add({d.x * radius * t, 0, d.y * radius * t}, {0, 1, 0}, {0.5f + d.x * t * 0.5f, 0.5f + d.y * t * 0.5f},
+            b.Add({d.x * radius * t, 0, d.y * radius * t}, {0, 1, 0},
+                  {0.5f + d.x * t * 0.5f, 0.5f + d.y * t * 0.5f},
                   glm::mix(center, edge, t * t * (3 - 2 * t)));
         }
     }

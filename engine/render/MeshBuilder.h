@@ -40,10 +40,11 @@ public:
     static std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, int segments = 48,
                                        float creaseDegrees = 40.0f);
     /// Same with given profile normals (one per point, pointing outside in the (radius, height) plane).
-    static std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile, const std::vector<glm::vec2>& normals,
-                                       int segments);
+    static std::shared_ptr<Mesh> Lathe(const std::vector<glm::vec2>& profile,
+                                       const std::vector<glm::vec2>& normals, int segments);
     /// Ring in the xz plane.
-    static std::shared_ptr<Mesh> Torus(float majorRadius, float minorRadius, int segments = 48, int sides = 20);
+    static std::shared_ptr<Mesh> Torus(float majorRadius, float minorRadius, int segments = 48,
+                                       int sides = 20);
     /// A closed outline in the xy plane, star-shaped around its centroid, inflated to `depth`
     /// along z with round edges and faces domed by `dome`: star and heart candies, podiums.
     static std::shared_ptr<Mesh> Inflated(const std::vector<glm::vec2>& outline, float depth, float dome,
@@ -62,7 +63,8 @@ public:
     static std::shared_ptr<Mesh> Plane(float width, float depth, int segments = 1);
     /// Disc in the xz plane facing up, vertex colour from `center` to `edge`.
     static std::shared_ptr<Mesh> Disc(float radius, int segments = 64, int rings = 8,
-                                      const glm::vec4& center = glm::vec4(1.0f), const glm::vec4& edge = glm::vec4(1.0f));
+                                      const glm::vec4& center = glm::vec4(1.0f),
+                                      const glm::vec4& edge = glm::vec4(1.0f));
     /// One mesh from several, each moved and tinted; triangles keep the parts' order.
     static std::shared_ptr<Mesh> Combine(const std::vector<Part>& parts);
     /// Paints every vertex colour (e.g. alpha 0 to select the "Lit" secondary colour).

@@ -76,8 +76,8 @@ const MeshFont::Glyph& MeshFont::GetGlyph(std::uint32_t cp) {
     stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(cp), &adv, &lsb);
     g.advance = static_cast<float>(adv) * impl_->scale / em;
     int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, impl_->scale, static_cast<int>(cp), kPadding, 128,
-                                               128.0f / kPadding, &w, &h, &xoff, &yoff);
+    unsigned char* sdf = stbtt_GetCodepointSDF(&impl_->info, impl_->scale, static_cast<int>(cp), kPadding,
+                                               128, 128.0f / kPadding, &w, &h, &xoff, &yoff);
     if (sdf && w > 0 && h > 0) {
         if (penX_ + w + 1 > kAtlasSize) {
             penX_ = 1;
@@ -90,7 +90,8 @@ const MeshFont::Glyph& MeshFont::GetGlyph(std::uint32_t cp) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                     const int ty = penY_ + (h - 1 - y);
-                    const std::size_t i = (static_cast<std::size_t>(ty) * kAtlasSize + static_cast<std::size_t>(penX_ + x)) * 4;
+                    const std::size_t i =
+                        (static_cast<std::size_t>(ty) * kAtlasSize + static_cast<std::size_t>(penX_ + x)) * 4;
                     const unsigned char d = sdf[y * w + x];
                     px[i] = px[i + 1] = px[i + 2] = d;
                     px[i + 3] = 255;
@@ -111,7 +112,8 @@ const MeshFont::Glyph& MeshFont::GetGlyph(std::uint32_t cp) {
 }
 
 float MeshFont::Kerning(std::uint32_t a, std::uint32_t b) const {
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b))) *
            impl_->scale / static_cast<float>(impl_->pixelHeight);
 }
 

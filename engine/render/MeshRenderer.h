@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -28,7 +28,9 @@ public:
             if (pixels < l.maxPixels && l.mesh) chosen = l.mesh.get();
         return chosen;
     }
-    Mesh* ShadowMesh() override { return lods_.empty() || !lods_.back().mesh ? mesh_.get() : lods_.back().mesh.get(); }
+    Mesh* ShadowMesh() override {
+        return lods_.empty() || !lods_.back().mesh ? mesh_.get() : lods_.back().mesh.get();
+    }
 
 private:
     std::shared_ptr<Mesh> mesh_;

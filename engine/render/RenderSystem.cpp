@@ -35,7 +35,9 @@ constexpr GLuint kFirstInstanceAttrib = 4;
 constexpr int kShadowUnit = 7;
 constexpr std::uint64_t kBatchKeepPasses = 240;
 
-std::uint64_t Mix(std::uint64_t h, std::uint64_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
 
 // Materials that differ only in per-instance values (a tinted copy of a shared material)
 // still draw together: the key holds the shader and the other values, not the material.
@@ -127,7 +129,6 @@ struct PassState {
     bool depthOnly = false;
 };
 
-
 }  // namespace
 
 struct RenderSystem::Gpu {
@@ -208,7 +209,8 @@ struct RenderSystem::Gpu {
         glGenTextures(1, &dummyShadow);
         glBindTexture(GL_TEXTURE_2D, dummyShadow);
         const GLuint one = 0xFFFFFFFFu;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &one);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     &one);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -222,7 +224,8 @@ struct RenderSystem::Gpu {
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -343,8 +346,10 @@ void SetBlend(Shader::Blend blend) {
     }
     glEnable(GL_BLEND);
     // Shaders write premultiplied colour.
-    if (blend == Shader::Blend::Additive) glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-    else glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (blend == Shader::Blend::Additive)
+        glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void SetCull(Shader::Cull cull) {
@@ -358,7 +363,9 @@ void SetCull(Shader::Cull cull) {
 
 }  // namespace
 
-RenderSystem::RenderSystem() : gpu_(std::make_unique<Gpu>()) { Engine::Current().AddHooks(this); }
+RenderSystem::RenderSystem() : gpu_(std::make_unique<Gpu>()) {
+    Engine::Current().AddHooks(this);
+}
 
 RenderSystem::~RenderSystem() {
     if (Engine::Exists()) Engine::Current().RemoveHooks(this);
@@ -374,7 +381,8 @@ void RenderSystem::Add(Renderer* r) {
 
 void RenderSystem::Remove(Renderer* r) {
     const int i = r->registryIndex;
-    if (i < 0 || i >= static_cast<int>(renderers_.size()) || renderers_[static_cast<std::size_t>(i)] != r) return;
+    if (i < 0 || i >= static_cast<int>(renderers_.size()) || renderers_[static_cast<std::size_t>(i)] != r)
+        return;
     renderers_[static_cast<std::size_t>(i)] = renderers_.back();
     renderers_[static_cast<std::size_t>(i)]->registryIndex = i;
     renderers_.pop_back();
@@ -391,7 +399,9 @@ void RenderSystem::Remove(Camera* c) {
 void RenderSystem::Add(Light* l) {
     if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }
-void RenderSystem::Remove(Light* l) { std::erase(lights_, l); }
+void RenderSystem::Remove(Light* l) {
+    std::erase(lights_, l);
+}
 
 std::shared_ptr<Material> RenderSystem::DefaultMaterial(std::string_view shaderName) {
     const Shader* s = Shader::Find(shaderName);
@@ -403,7 +413,9 @@ std::shared_ptr<Material> RenderSystem::DefaultMaterial(std::string_view shaderN
     return m;
 }
 
-void RenderSystem::BeginFrame() { stats_ = {}; }
+void RenderSystem::BeginFrame() {
+    stats_ = {};
+}
 
 void RenderSystem::WaitForGpu() {
     if (Screen::graphicsAvailable()) glFinish();
@@ -420,10 +432,12 @@ namespace {
 float ProjectedPixels(const Camera& camera, const glm::mat4& view, const Bounds& b) {
     const glm::vec3 e = glm::max(b.extents, glm::vec3(1e-6f));
     const float diameter = 2.0f * std::cbrt(e.x * e.y * e.z);
-    if (camera.orthographic) return diameter / (2.0f * camera.orthographicSize) * static_cast<float>(camera.pixelHeight());
+    if (camera.orthographic)
+        return diameter / (2.0f * camera.orthographicSize) * static_cast<float>(camera.pixelHeight());
     const float z = (view * glm::vec4(b.center, 1.0f)).z;
     if (z <= 1e-3f) return 1e9f;
-    return diameter / (2.0f * z * std::tan(glm::radians(camera.fieldOfView) * 0.5f)) * static_cast<float>(camera.pixelHeight());
+    return diameter / (2.0f * z * std::tan(glm::radians(camera.fieldOfView) * 0.5f)) *
+           static_cast<float>(camera.pixelHeight());
 }
 }  // namespace
 
@@ -460,14 +474,21 @@ void RenderSystem::RenderCamera(Camera& camera) {
                     if (p.instanceSlot == 0 && VectorValue(slot, *m, p).a < 0.999f) isTransparent = true;
             }
             auto& mk = g.materialKeys[m];
-            if (mk.first != m->values().version() || mk.second == 0) mk = {m->values().version(), MaterialKey(*m)};
-            BatchKey key{mesh, i, mk.second, layer, OverrideHash(*r, i, *sh), r->castShadows && !isTransparent,
+            if (mk.first != m->values().version() || mk.second == 0)
+                mk = {m->values().version(), MaterialKey(*m)};
+            BatchKey key{mesh,
+                         i,
+                         mk.second,
+                         layer,
+                         OverrideHash(*r, i, *sh),
+                         r->castShadows && !isTransparent,
                          r->receiveShadows};
             if (isTransparent) {
                 const glm::vec3 c = r->bounds().center;
                 // An opaque material made see-through by its alpha sorts with the transparent ones.
                 const int queue = m->renderQueue() > 2500 ? m->renderQueue() : Shader::kTransparentQueue;
-                transparent.push_back({slot, key, m, mesh, (view * glm::vec4(c, 1.0f)).z, queue, r->sortingOrder});
+                transparent.push_back(
+                    {slot, key, m, mesh, (view * glm::vec4(c, 1.0f)).z, queue, r->sortingOrder});
                 continue;
             }
             auto& b = g.batches[key];
@@ -495,16 +516,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
     for (Batch* b : opaque) {
         b->shadowMesh = nullptr;
         if (!b->lodSource) continue;
-        if (Mesh* lod = b->lodSource->MeshForSize(b->maxPixels); lod && b->key.submesh < lod->subMeshCount()) b->mesh = lod;
+        if (Mesh* lod = b->lodSource->MeshForSize(b->maxPixels); lod && b->key.submesh < lod->subMeshCount())
+            b->mesh = lod;
         b->shadowMesh = b->lodSource->ShadowMesh();
     }
 
     // Transparent slots back to front, then runs of equal keys become one instanced draw.
-    std::stable_sort(transparent.begin(), transparent.end(), [](const TransparentItem& a, const TransparentItem& b) {
-        if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.order < b.order;
-    });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) {
+                         if (a.queue != b.queue) return a.queue < b.queue;
+                         if (a.depth != b.depth) return a.depth > b.depth;
+                         return a.order < b.order;
+                     });
     auto& runs = g.runs[&camera];
     std::vector<Batch*> transparentRuns;
     for (std::size_t i = 0; i < transparent.size();) {
@@ -576,7 +599,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
         }
         if (lo < hi) {
             glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(lo * kInstanceBytes),
-                            static_cast<GLsizeiptr>((hi - lo) * kInstanceBytes), &b.data[lo * kInstanceFloats]);
+                            static_cast<GLsizeiptr>((hi - lo) * kInstanceBytes),
+                            &b.data[lo * kInstanceFloats]);
             stats_.instanceBytes += (hi - lo) * kInstanceBytes;
         }
     };
@@ -584,7 +608,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     for (Batch* b : transparentRuns) update(*b);
 
     // --- Draw helpers ---------------------------------------------------------------------
-    glFrontFace(GL_CW);  // our triangles wind clockwise seen from the front (left-handed space)
+    glFrontFace(GL_CW);    // our triangles wind clockwise seen from the front (left-handed space)
     glBindVertexArray(0);  // attribute state is set per draw; leave other modules' arrays alone
     glDisable(GL_STENCIL_TEST);
     auto bindMesh = [&](Mesh& mesh) {
@@ -593,13 +617,17 @@ void RenderSystem::RenderCamera(Camera& camera) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIndexBuffer());
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, color)));
     };
     auto setUniforms = [&](Program& p, const Batch& b, const PassState& ps) {
         glUseProgram(p.id);
@@ -607,13 +635,15 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (ps.depthOnly) return;
         if (p.view >= 0) glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(ps.view));
         if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, glm::value_ptr(ps.cameraPos));
-        if (p.lightViewProj >= 0) glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(ps.lightViewProj));
+        if (p.lightViewProj >= 0)
+            glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, glm::value_ptr(ps.lightViewProj));
         if (p.normalBias >= 0) glUniform1f(p.normalBias, ps.normalBias);
         if (p.lightDir >= 0) glUniform3fv(p.lightDir, 1, glm::value_ptr(ps.lightDir));
         if (p.lightColor >= 0) glUniform3fv(p.lightColor, 1, glm::value_ptr(ps.lightColor));
         if (p.ambSky >= 0) glUniform3fv(p.ambSky, 1, glm::value_ptr(glm::vec3(settings_.ambientSkyColor)));
         if (p.ambEq >= 0) glUniform3fv(p.ambEq, 1, glm::value_ptr(glm::vec3(settings_.ambientEquatorColor)));
-        if (p.ambGround >= 0) glUniform3fv(p.ambGround, 1, glm::value_ptr(glm::vec3(settings_.ambientGroundColor)));
+        if (p.ambGround >= 0)
+            glUniform3fv(p.ambGround, 1, glm::value_ptr(glm::vec3(settings_.ambientGroundColor)));
         const bool shadowed = ps.shadowStrength > 0 && b.key.receives && g.shadowTex;
         if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, shadowed ? ps.shadowStrength : 0.0f);
         if (p.shadowTexel >= 0) glUniform2f(p.shadowTexel, ps.texel, ps.texel);
@@ -634,8 +664,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
                 ++unit;
             } else {
                 const glm::vec4 v = VectorValue(first, *b.material, *prop);
-                if (prop->type == PropertyType::Float) glUniform1f(loc, v.x);
-                else glUniform4fv(loc, 1, glm::value_ptr(v));
+                if (prop->type == PropertyType::Float)
+                    glUniform1f(loc, v.x);
+                else
+                    glUniform4fv(loc, 1, glm::value_ptr(v));
             }
         }
         glActiveTexture(GL_TEXTURE0);
@@ -650,7 +682,9 @@ void RenderSystem::RenderCamera(Camera& camera) {
             SetCull(b.shader->cull());
         }
         setUniforms(p, b, ps);
-        Mesh& mesh = ps.depthOnly && b.shadowMesh && b.key.submesh < b.shadowMesh->subMeshCount() ? *b.shadowMesh : *b.mesh;
+        Mesh& mesh = ps.depthOnly && b.shadowMesh && b.key.submesh < b.shadowMesh->subMeshCount()
+                         ? *b.shadowMesh
+                         : *b.mesh;
         bindMesh(mesh);
         const auto count = static_cast<GLsizei>(mesh.GetIndices(b.key.submesh).size());
         const void* offset = reinterpret_cast<const void*>(mesh.gpuIndexOffset(b.key.submesh));
@@ -659,11 +693,13 @@ void RenderSystem::RenderCamera(Camera& camera) {
             glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
             for (GLuint a = 0; a < 6; ++a) {
                 glEnableVertexAttribArray(kFirstInstanceAttrib + a);
-                glVertexAttribPointer(kFirstInstanceAttrib + a, 4, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(kInstanceBytes),
+                glVertexAttribPointer(kFirstInstanceAttrib + a, 4, GL_FLOAT, GL_FALSE,
+                                      static_cast<GLsizei>(kInstanceBytes),
                                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(a * 16)));
                 glVertexAttribDivisor(kFirstInstanceAttrib + a, 1);
             }
-            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(b.members.size()));
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset,
+                                    static_cast<GLsizei>(b.members.size()));
             ++stats_.drawCalls;
             if (ps.depthOnly) ++stats_.shadowDrawCalls;
         } else {
@@ -772,7 +808,8 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (ms) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, ms->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destFbo);
-        glBlitFramebuffer(px, py, px + pw, py + ph, px, py, px + pw, py + ph, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(px, py, px + pw, py + ph, px, py, px + pw, py + ph, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
     }
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

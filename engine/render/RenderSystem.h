@@ -49,7 +49,9 @@ public:
     /// The live engine's renderer, made on first use.
     static RenderSystem& Get() { return Engine::Current().Get<RenderSystem>(); }
     /// The live engine's renderer if one was made, else nullptr.
-    static RenderSystem* Find() { return Engine::Exists() ? Engine::Current().Find<RenderSystem>() : nullptr; }
+    static RenderSystem* Find() {
+        return Engine::Exists() ? Engine::Current().Find<RenderSystem>() : nullptr;
+    }
 
     void BeginFrame() override;
     void Render() override;

@@ -17,8 +17,12 @@ RenderTexture::~RenderTexture() {
     Release();
 }
 
-RenderTexture* RenderTexture::active() { return active_; }
-void RenderTexture::SetActive(RenderTexture* texture) { active_ = texture; }
+RenderTexture* RenderTexture::active() {
+    return active_;
+}
+void RenderTexture::SetActive(RenderTexture* texture) {
+    active_ = texture;
+}
 
 void RenderTexture::Release() {
     if (fbo_ && context_ != 0 && context_ == gpu::CurrentContext()) {

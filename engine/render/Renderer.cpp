@@ -15,13 +15,17 @@ Renderer::~Renderer() {
         if (auto* rs = RenderSystem::Find()) rs->Remove(this);
 }
 
-void Renderer::OnEnable() { RenderSystem::Get().Add(this); }
+void Renderer::OnEnable() {
+    RenderSystem::Get().Add(this);
+}
 
 void Renderer::OnDisable() {
     if (auto* rs = RenderSystem::Find()) rs->Remove(this);
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return materials_.empty() ? nullptr : materials_[0]; }
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    return materials_.empty() ? nullptr : materials_[0];
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     if (materials_.empty()) materials_.resize(1);
@@ -78,9 +82,12 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block, int material
 void Renderer::GetPropertyBlock(MaterialPropertyBlock& dest) const {
     dest.Clear();
     for (const auto& v : block_.values()) {
-        if (v.type == PropertyType::Texture) dest.SetTexture(Shader::PropertyName(v.id), v.texture);
-        else if (v.type == PropertyType::Float) dest.SetFloat(v.id, v.value.x);
-        else dest.SetColor(v.id, v.value);
+        if (v.type == PropertyType::Texture)
+            dest.SetTexture(Shader::PropertyName(v.id), v.texture);
+        else if (v.type == PropertyType::Float)
+            dest.SetFloat(v.id, v.value.x);
+        else
+            dest.SetColor(v.id, v.value);
     }
 }
 
@@ -89,9 +96,12 @@ void Renderer::GetPropertyBlock(MaterialPropertyBlock& dest, int materialIndex) 
     const PropertySet* set = materialBlock(materialIndex);
     if (!set) return;
     for (const auto& v : set->values()) {
-        if (v.type == PropertyType::Texture) dest.SetTexture(Shader::PropertyName(v.id), v.texture);
-        else if (v.type == PropertyType::Float) dest.SetFloat(v.id, v.value.x);
-        else dest.SetColor(v.id, v.value);
+        if (v.type == PropertyType::Texture)
+            dest.SetTexture(Shader::PropertyName(v.id), v.texture);
+        else if (v.type == PropertyType::Float)
+            dest.SetFloat(v.id, v.value.x);
+        else
+            dest.SetColor(v.id, v.value);
     }
 }
 
@@ -103,7 +113,8 @@ bool Renderer::HasPropertyBlock() const {
 }
 
 const PropertySet* Renderer::materialBlock(int materialIndex) const {
-    if (materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= materialBlocks_.size()) return nullptr;
+    if (materialIndex < 0 || static_cast<std::size_t>(materialIndex) >= materialBlocks_.size())
+        return nullptr;
     const auto i = static_cast<std::size_t>(materialIndex);
     return hasMaterialBlock_[i] ? &materialBlocks_[i] : nullptr;
 }

@@ -53,8 +53,9 @@ struct Library {
         shaders.push_back(std::make_unique<Shader>(
             "Lit", src::kLitVertex, src::kLitFragment, Shader::kGeometryQueue, B::Opaque, true, C::Back,
             std::vector<Shader::Property>{Vec("_BaseColor", white, 0), Vec("_SecondaryColor", white, 1),
-                                          Vec("_SpecColor", white, 2), Tex("_MainTex"), Float("_Smoothness", 0.8f),
-                                          Float("_Rim", 0.45f), Float("_Emission", 0.0f)}));
+                                          Vec("_SpecColor", white, 2), Tex("_MainTex"),
+                                          Float("_Smoothness", 0.8f), Float("_Rim", 0.45f),
+                                          Float("_Emission", 0.0f)}));
         std::vector<Shader::Property> glass{Vec("_BaseColor", {0.86f, 0.93f, 1.0f, 0.07f}, 0),
                                             Float("_MeshHeight", 1.0f),
                                             Float("_MarkerHeight", 0.03f),
@@ -69,18 +70,15 @@ struct Library {
         shaders.push_back(std::make_unique<Shader>("Glass", src::kGlassVertex, src::kGlassFragment,
                                                    Shader::kTransparentQueue, B::Alpha, false, C::Back,
                                                    std::move(glass)));
-        shaders.push_back(std::make_unique<Shader>("Unlit", src::kUnlitVertex, src::kUnlitFragment,
-                                                   Shader::kGeometryQueue, B::Opaque, true, C::Off,
-                                                   std::vector<Shader::Property>{Vec("_BaseColor", white, 0),
-                                                                                 Tex("_MainTex")}));
-        shaders.push_back(std::make_unique<Shader>("Sprite", src::kUnlitVertex, src::kUnlitFragment,
-                                                   Shader::kTransparentQueue, B::Alpha, false, C::Off,
-                                                   std::vector<Shader::Property>{Vec("_BaseColor", white, 0),
-                                                                                 Tex("_MainTex")}));
-        shaders.push_back(std::make_unique<Shader>("Text", src::kUnlitVertex, src::kTextFragment,
-                                                   Shader::kTransparentQueue, B::Alpha, false, C::Off,
-                                                   std::vector<Shader::Property>{Vec("_BaseColor", white, 0),
-                                                                                 Tex("_MainTex")}));
+        shaders.push_back(std::make_unique<Shader>(
+            "Unlit", src::kUnlitVertex, src::kUnlitFragment, Shader::kGeometryQueue, B::Opaque, true, C::Off,
+            std::vector<Shader::Property>{Vec("_BaseColor", white, 0), Tex("_MainTex")}));
+        shaders.push_back(std::make_unique<Shader>(
+            "Sprite", src::kUnlitVertex, src::kUnlitFragment, Shader::kTransparentQueue, B::Alpha, false,
+            C::Off, std::vector<Shader::Property>{Vec("_BaseColor", white, 0), Tex("_MainTex")}));
+        shaders.push_back(std::make_unique<Shader>(
+            "Text", src::kUnlitVertex, src::kTextFragment, Shader::kTransparentQueue, B::Alpha, false, C::Off,
+            std::vector<Shader::Property>{Vec("_BaseColor", white, 0), Tex("_MainTex")}));
         shaders.push_back(std::make_unique<Shader>("Hidden/Depth", src::kDepthVertex, src::kDepthFragment,
                                                    Shader::kGeometryQueue, B::Opaque, true, C::Back,
                                                    std::vector<Shader::Property>{}));
@@ -112,8 +110,8 @@ const std::string& Shader::PropertyName(int id) {
     return (id >= 0 && id < static_cast<int>(t.names.size())) ? t.names[static_cast<std::size_t>(id)] : none;
 }
 
-Shader::Shader(std::string name, const char* vertexSource, const char* fragmentSource, int renderQueue, Blend blend,
-               bool zWrite, Cull cull, std::vector<Property> properties)
+Shader::Shader(std::string name, const char* vertexSource, const char* fragmentSource, int renderQueue,
+               Blend blend, bool zWrite, Cull cull, std::vector<Property> properties)
     : name_(std::move(name)),
       vertexSource_(vertexSource),
       fragmentSource_(fragmentSource),

@@ -38,8 +38,8 @@ public:
     /// The name behind an id from PropertyToID.
     static const std::string& PropertyName(int id);
 
-    Shader(std::string name, const char* vertexSource, const char* fragmentSource, int renderQueue, Blend blend,
-           bool zWrite, Cull cull, std::vector<Property> properties);
+    Shader(std::string name, const char* vertexSource, const char* fragmentSource, int renderQueue,
+           Blend blend, bool zWrite, Cull cull, std::vector<Property> properties);
 
     const std::string& name() const { return name_; }
     int renderQueue() const { return renderQueue_; }

@@ -3,57 +3,59 @@
 // Attribute locations are fixed (see RenderSystem): 0 position, 1 normal, 2 uv, 3 colour,
 // 4..6 rows of the model matrix, 7..9 per-instance vectors. One source serves instanced and
 // single draws: a single draw sets the instance attributes as constants.
-#define CONFETTO_VERTEX_COMMON                                                                   \
-    "#version 300 es\n"                                                                          \
-    "precision highp float;\n"                                                                   \
-    "layout(location = 0) in vec3 a_position;\n"                                                 \
-    "layout(location = 1) in vec3 a_normal;\n"                                                   \
-    "layout(location = 2) in vec2 a_uv;\n"                                                       \
-    "layout(location = 3) in vec4 a_color;\n"                                                    \
-    "layout(location = 4) in vec4 i_row0;\n"                                                     \
-    "layout(location = 5) in vec4 i_row1;\n"                                                     \
-    "layout(location = 6) in vec4 i_row2;\n"                                                     \
-    "layout(location = 7) in vec4 i_prop0;\n"                                                    \
-    "layout(location = 8) in vec4 i_prop1;\n"                                                    \
-    "layout(location = 9) in vec4 i_prop2;\n"                                                    \
-    "uniform mat4 u_viewProj;\n"                                                                 \
-    "uniform vec3 u_cameraPos;\n"                                                                \
-    "mat4 instanceModel() {\n"                                                                   \
-    "  return mat4(vec4(i_row0.x, i_row1.x, i_row2.x, 0.0), vec4(i_row0.y, i_row1.y, i_row2.y, 0.0),\n" \
+#define CONFETTO_VERTEX_COMMON                                                                           \
+    "#version 300 es\n"                                                                                  \
+    "precision highp float;\n"                                                                           \
+    "layout(location = 0) in vec3 a_position;\n"                                                         \
+    "layout(location = 1) in vec3 a_normal;\n"                                                           \
+    "layout(location = 2) in vec2 a_uv;\n"                                                               \
+    "layout(location = 3) in vec4 a_color;\n"                                                            \
+    "layout(location = 4) in vec4 i_row0;\n"                                                             \
+    "layout(location = 5) in vec4 i_row1;\n"                                                             \
+    "layout(location = 6) in vec4 i_row2;\n"                                                             \
+    "layout(location = 7) in vec4 i_prop0;\n"                                                            \
+    "layout(location = 8) in vec4 i_prop1;\n"                                                            \
+    "layout(location = 9) in vec4 i_prop2;\n"                                                            \
+    "uniform mat4 u_viewProj;\n"                                                                         \
+    "uniform vec3 u_cameraPos;\n"                                                                        \
+    "mat4 instanceModel() {\n"                                                                           \
+    "  return mat4(vec4(i_row0.x, i_row1.x, i_row2.x, 0.0), vec4(i_row0.y, i_row1.y, i_row2.y, 0.0),\n"  \
     "              vec4(i_row0.z, i_row1.z, i_row2.z, 0.0), vec4(i_row0.w, i_row1.w, i_row2.w, 1.0));\n" \
-    "}\n"                                                                                        \
-    "vec3 instanceNormal(mat4 m, vec3 n) {\n"                                                    \
-    "  vec3 c0 = m[0].xyz; vec3 c1 = m[1].xyz; vec3 c2 = m[2].xyz;\n"                            \
-    "  float det = dot(c0, cross(c1, c2));\n"                                                    \
-    "  vec3 r = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * n;\n"                        \
-    "  return normalize(r) * (det < 0.0 ? -1.0 : 1.0);\n"                                        \
+    "}\n"                                                                                                \
+    "vec3 instanceNormal(mat4 m, vec3 n) {\n"                                                            \
+    "  vec3 c0 = m[0].xyz; vec3 c1 = m[1].xyz; vec3 c2 = m[2].xyz;\n"                                    \
+    "  float det = dot(c0, cross(c1, c2));\n"                                                            \
+    "  vec3 r = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1)) * n;\n"                                \
+    "  return normalize(r) * (det < 0.0 ? -1.0 : 1.0);\n"                                                \
     "}\n"
 
-#define CONFETTO_FRAGMENT_LIGHT                                                                  \
-    "uniform vec3 u_lightDir;\n"                                                                 \
-    "uniform vec3 u_lightColor;\n"                                                               \
-    "uniform vec3 u_ambientSky;\n"                                                               \
-    "uniform vec3 u_ambientEquator;\n"                                                           \
-    "uniform vec3 u_ambientGround;\n"                                                            \
-    "uniform highp sampler2DShadow u_shadowMap;\n"                                               \
-    "uniform float u_shadowStrength;\n"                                                          \
-    "uniform vec2 u_shadowTexel;\n"                                                              \
+#define CONFETTO_FRAGMENT_LIGHT                                                                            \
+    "uniform vec3 u_lightDir;\n"                                                                           \
+    "uniform vec3 u_lightColor;\n"                                                                         \
+    "uniform vec3 u_ambientSky;\n"                                                                         \
+    "uniform vec3 u_ambientEquator;\n"                                                                     \
+    "uniform vec3 u_ambientGround;\n"                                                                      \
+    "uniform highp sampler2DShadow u_shadowMap;\n"                                                         \
+    "uniform float u_shadowStrength;\n"                                                                    \
+    "uniform vec2 u_shadowTexel;\n"                                                                        \
     "const vec2 kTaps[4] = vec2[4](vec2(-0.7, -0.3), vec2(0.3, -0.7), vec2(0.7, 0.3), vec2(-0.3, 0.7));\n" \
-    "float shadowFactor(vec4 sp) {\n"                                                            \
-    "  if (u_shadowStrength <= 0.0) return 1.0;\n"                                               \
-    "  vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                    \
-    "  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;\n"    \
-    "  float s = 0.0;\n"                                                                         \
-    "  for (int i = 0; i < 4; ++i) s += texture(u_shadowMap, vec3(p.xy + kTaps[i] * u_shadowTexel * 1.6, p.z));\n" \
-    "  return s * 0.25;\n"                                                                      \
-    "}\n"                                                                                        \
-    "vec3 softClip(vec3 c) {\n"                                                                 \
-    "  vec3 t = vec3(0.78);\n"                                                                  \
-    "  return mix(c, t + (1.0 - t) * (1.0 - exp(-(c - t) / (1.0 - t))), step(t, c));\n"          \
-    "}\n"                                                                                       \
-    "vec3 ambientLight(vec3 n) {\n"                                                              \
-    "  float y = n.y;\n"                                                                         \
-    "  return y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, y) : mix(u_ambientEquator, u_ambientGround, -y);\n" \
+    "float shadowFactor(vec4 sp) {\n"                                                                      \
+    "  if (u_shadowStrength <= 0.0) return 1.0;\n"                                                         \
+    "  vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                              \
+    "  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;\n"              \
+    "  float s = 0.0;\n"                                                                                   \
+    "  for (int i = 0; i < 4; ++i) s += texture(u_shadowMap, vec3(p.xy + kTaps[i] * u_shadowTexel * 1.6, " \
+    "p.z));\n"                                                                                             \
+    "  return s * 0.25;\n"                                                                                 \
+    "}\n"                                                                                                  \
+    "vec3 softClip(vec3 c) {\n"                                                                            \
+    "  vec3 t = vec3(0.78);\n"                                                                             \
+    "  return mix(c, t + (1.0 - t) * (1.0 - exp(-(c - t) / (1.0 - t))), step(t, c));\n"                    \
+    "}\n"                                                                                                  \
+    "vec3 ambientLight(vec3 n) {\n"                                                                        \
+    "  float y = n.y;\n"                                                                                   \
+    "  return y >= 0.0 ? mix(u_ambientEquator, u_ambientSky, y) : mix(u_ambientEquator, u_ambientGround, " \
+    "-y);\n"                                                                                               \
     "}\n"
 
 namespace engine::shader_sources {

@@ -23,11 +23,14 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, float p
     return Create(std::move(texture), r, glm::vec2(0.5f), pixelsPerUnit);
 }
 
-glm::vec2 Sprite::size() const { return glm::vec2(rect_.width, rect_.height) / pixelsPerUnit_; }
+glm::vec2 Sprite::size() const {
+    return glm::vec2(rect_.width, rect_.height) / pixelsPerUnit_;
+}
 
 glm::vec4 Sprite::uvRect() const {
     if (!texture_) return {0, 0, 1, 1};
-    const float w = static_cast<float>(std::max(texture_->width(), 1)), h = static_cast<float>(std::max(texture_->height(), 1));
+    const float w = static_cast<float>(std::max(texture_->width(), 1)),
+                h = static_cast<float>(std::max(texture_->height(), 1));
     return {rect_.x / w, rect_.y / h, (rect_.x + rect_.width) / w, (rect_.y + rect_.height) / h};
 }
 

@@ -23,7 +23,8 @@ std::vector<std::uint32_t> DecodeUtf8(const std::string& s) {
             continue;
         }
         std::uint32_t cp = len == 1 ? c : (c & (0x7F >> len));
-        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        for (int k = 1; k < len; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<std::size_t>(len);
     }
@@ -93,8 +94,10 @@ void TextMesh::Rebuild() {
     // Split into lines of code points and measure them.
     std::vector<std::vector<std::uint32_t>> lines(1);
     for (auto cp : DecodeUtf8(text_)) {
-        if (cp == '\n') lines.emplace_back();
-        else if (cp != '\r') lines.back().push_back(cp);
+        if (cp == '\n')
+            lines.emplace_back();
+        else if (cp != '\r')
+            lines.back().push_back(cp);
     }
     std::vector<float> widths;
     for (const auto& line : lines) {
@@ -107,16 +110,19 @@ void TextMesh::Rebuild() {
     }
     const float lineAdvance = font_->lineHeight() * lineSpacing_;
     const float blockW = *std::max_element(widths.begin(), widths.end());
-    const float blockH = font_->ascent() - font_->descent() + lineAdvance * static_cast<float>(lines.size() - 1);
+    const float blockH =
+        font_->ascent() - font_->descent() + lineAdvance * static_cast<float>(lines.size() - 1);
     const int a = static_cast<int>(anchor_);
-    const float ax = (a % 3) * 0.5f;        // 0 left, 0.5 centre, 1 right
-    const float ay = 1.0f - (a / 3) * 0.5f;  // 1 upper, 0.5 middle, 0 lower
+    const float ax = (a % 3) * 0.5f;                             // 0 left, 0.5 centre, 1 right
+    const float ay = 1.0f - (a / 3) * 0.5f;                      // 1 upper, 0.5 middle, 0 lower
     const glm::vec2 origin(-ax * blockW, (1.0f - ay) * blockH);  // top-left of the block
     std::vector<MeshVertex> verts;
     std::vector<std::uint32_t> idx;
     const glm::vec3 n(0, 0, -1);
     for (std::size_t l = 0; l < lines.size(); ++l) {
-        const float align = alignment_ == TextAlignment::Left ? 0.0f : alignment_ == TextAlignment::Center ? 0.5f : 1.0f;
+        const float align = alignment_ == TextAlignment::Left     ? 0.0f
+                            : alignment_ == TextAlignment::Center ? 0.5f
+                                                                  : 1.0f;
         float penX = origin.x + (blockW - widths[l]) * align;
         const float baseY = origin.y - font_->ascent() - lineAdvance * static_cast<float>(l);
         const auto& line = lines[l];

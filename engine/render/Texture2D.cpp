@@ -24,7 +24,9 @@
 namespace engine {
 
 namespace {
-std::uint8_t ToByte(float f) { return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float f) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255.0f));
+}
 }  // namespace
 
 Texture2D::Texture2D(int width, int height) : Texture(std::max(width, 1), std::max(height, 1)) {
@@ -62,7 +64,8 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
 Color Texture2D::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     return Color(pixels_[i], pixels_[i + 1], pixels_[i + 2], pixels_[i + 3]) / 255.0f;
 }
 
@@ -77,7 +80,8 @@ Color Texture2D::GetPixelBilinear(float u, float v) const {
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4;
     pixels_[i] = ToByte(c.r);
     pixels_[i + 1] = ToByte(c.g);
     pixels_[i + 2] = ToByte(c.b);
@@ -93,10 +97,11 @@ std::vector<Color> Texture2D::GetPixels() const {
 }
 
 void Texture2D::SetPixels(const std::vector<Color>& pixels) {
-    const std::size_t n = std::min(pixels.size(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+    const std::size_t n =
+        std::min(pixels.size(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
     for (std::size_t i = 0; i < n; ++i)
-        SetPixel(static_cast<int>(i % static_cast<std::size_t>(width_)), static_cast<int>(i / static_cast<std::size_t>(width_)),
-                 pixels[i]);
+        SetPixel(static_cast<int>(i % static_cast<std::size_t>(width_)),
+                 static_cast<int>(i / static_cast<std::size_t>(width_)), pixels[i]);
 }
 
 void Texture2D::Reinitialize(int width, int height) {
@@ -121,8 +126,11 @@ bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
     glReadPixels(sx, sy, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previous));
     for (int y = 0; y < h; ++y) {
-        auto* dst = &pixels_[((static_cast<std::size_t>(destY + y)) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(destX)) * 4];
-        std::copy_n(&rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4], static_cast<std::size_t>(w) * 4, dst);
+        auto* dst = &pixels_[((static_cast<std::size_t>(destY + y)) * static_cast<std::size_t>(width_) +
+                              static_cast<std::size_t>(destX)) *
+                             4];
+        std::copy_n(&rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4],
+                    static_cast<std::size_t>(w) * 4, dst);
     }
     return glGetError() == GL_NO_ERROR;
 }
@@ -134,7 +142,8 @@ std::vector<std::uint8_t> Texture2D::EncodeToPNG(bool withAlpha) const {
     const std::uint8_t* data = pixels_.data();
     if (!withAlpha) {
         rgb.reserve(pixels_.size() / 4 * 3);
-        for (std::size_t i = 0; i + 3 < pixels_.size(); i += 4) rgb.insert(rgb.end(), {pixels_[i], pixels_[i + 1], pixels_[i + 2]});
+        for (std::size_t i = 0; i + 3 < pixels_.size(); i += 4)
+            rgb.insert(rgb.end(), {pixels_[i], pixels_[i + 1], pixels_[i + 2]});
         data = rgb.data();
     }
     const int stride = width_ * channels;

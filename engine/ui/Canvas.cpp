@@ -45,11 +45,13 @@ void Canvas::FitToScreen() {
     const float s = scaleFactor();
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
     const glm::vec2 size(w / s, h / s);
-    if (rt->anchorMin() != glm::vec2(0.5f) || rt->anchorMax() != glm::vec2(0.5f) || rt->pivot() != glm::vec2(0.5f))
+    if (rt->anchorMin() != glm::vec2(0.5f) || rt->anchorMax() != glm::vec2(0.5f) ||
+        rt->pivot() != glm::vec2(0.5f))
         rt->SetAnchors(glm::vec2(0.5f), glm::vec2(0.5f)), rt->SetPivot(glm::vec2(0.5f));
     if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
     // Without a parent rectangle the anchored position is the local position: the centre.
-    if (rt->anchoredPosition() != glm::vec2(w * 0.5f, h * 0.5f)) rt->SetAnchoredPosition({w * 0.5f, h * 0.5f});
+    if (rt->anchoredPosition() != glm::vec2(w * 0.5f, h * 0.5f))
+        rt->SetAnchoredPosition({w * 0.5f, h * 0.5f});
     if (rt->localScale() != glm::vec3(s, s, 1.0f)) rt->SetLocalScale({s, s, 1.0f});
     if (rt->localRotation() != glm::quat(1, 0, 0, 0)) rt->SetLocalRotation(glm::quat(1, 0, 0, 0));
 }
@@ -59,7 +61,9 @@ void Canvas::Awake() {
     FitToScreen();
 }
 
-void Canvas::OnEnable() { UISystem::Get().Register(this); }
+void Canvas::OnEnable() {
+    UISystem::Get().Register(this);
+}
 
 void Canvas::OnDisable() {
     if (auto* s = UISystem::Find()) s->Unregister(this);

@@ -42,7 +42,9 @@ GameObject* ExecuteHierarchy(GameObject* go, M method, PointerEventData& e) {
 
 }  // namespace
 
-EventSystem& EventSystem::current() { return Engine::Current().Get<EventSystem>(); }
+EventSystem& EventSystem::current() {
+    return Engine::Current().Get<EventSystem>();
+}
 
 void EventSystem::SetEnabled(bool on) {
     if (on == enabled_) return;
@@ -93,8 +95,8 @@ void EventSystem::Press(PointerEventData& p) {
     p.pointerPress = press;
     p.pointerDrag = GetEventHandler<IDragHandler>(hit);
     if (p.pointerDrag)
-        Execute<IInitializePotentialDragHandler>(p.pointerDrag.get(), &IInitializePotentialDragHandler::OnInitializePotentialDrag,
-                                                 p);
+        Execute<IInitializePotentialDragHandler>(
+            p.pointerDrag.get(), &IInitializePotentialDragHandler::OnInitializePotentialDrag, p);
 }
 
 void EventSystem::Move(PointerEventData& p, glm::vec2 position) {
@@ -125,7 +127,8 @@ void EventSystem::Release(PointerEventData& p, bool allowClick) {
     GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(hit);
     if (allowClick && p.eligibleForClick && p.pointerPress && p.pointerPress.get() == clickHandler)
         Execute<IPointerClickHandler>(clickHandler, &IPointerClickHandler::OnPointerClick, p);
-    if (p.dragging && p.pointerDrag) Execute<IEndDragHandler>(p.pointerDrag.get(), &IEndDragHandler::OnEndDrag, p);
+    if (p.dragging && p.pointerDrag)
+        Execute<IEndDragHandler>(p.pointerDrag.get(), &IEndDragHandler::OnEndDrag, p);
     p.pressed = false;
     p.dragging = false;
     p.eligibleForClick = false;

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
 
-Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
 bool Graphic::Raycast(glm::vec2 p) const {
     auto* rt = rectTransform();
@@ -45,7 +49,8 @@ void Graphic::EmitQuad(UIDrawContext& ctx, const UIQuad& q) {
     const float radius = std::min(q.radius, std::min(half.x, half.y));
     const glm::vec4 shapeV(static_cast<float>(q.kind), half.x, half.y,
                            q.kind == ShapeKind::RoundedRect ? radius : q.radius);
-    const glm::vec4 extra(q.border, static_cast<float>(q.fillMethod + 4 * q.fillOrigin), q.fillAmount, q.softness);
+    const glm::vec4 extra(q.border, static_cast<float>(q.fillMethod + 4 * q.fillOrigin), q.fillAmount,
+                          q.softness);
     const std::uint32_t ct = PackColor(top), cb = PackColor(bottom), c2 = PackColor(border);
 
     glm::vec2 uv[4];
@@ -54,7 +59,8 @@ void Graphic::EmitQuad(UIDrawContext& ctx, const UIQuad& q) {
         uv[1] = {q.uv.x, q.uv.y + q.uv.height};
         uv[2] = {q.uv.x + q.uv.width, q.uv.y + q.uv.height};
         uv[3] = {q.uv.x + q.uv.width, q.uv.y};
-        if (q.kind == ShapeKind::Texture && q.texture == 0) uv[0] = uv[1] = uv[2] = uv[3] = UIAtlas::WhiteUV();
+        if (q.kind == ShapeKind::Texture && q.texture == 0)
+            uv[0] = uv[1] = uv[2] = uv[3] = UIAtlas::WhiteUV();
     } else {
         uv[0] = uv[1] = uv[2] = uv[3] = UIAtlas::WhiteUV();
     }

@@ -15,10 +15,10 @@ class Canvas;
 /// What a graphic needs to write its quads: where it is on screen and what it inherits.
 struct UIDrawContext {
     UIDrawList* list = nullptr;
-    glm::mat4 matrix{1.0f};    // local units -> screen pixels
-    float alpha = 1.0f;        // product of the enclosing canvas groups
+    glm::mat4 matrix{1.0f};                    // local units -> screen pixels
+    float alpha = 1.0f;                        // product of the enclosing canvas groups
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};  // screen rectangle outside which nothing shows
-    float pixelScale = 1.0f;   // screen pixels per local unit
+    float pixelScale = 1.0f;                   // screen pixels per local unit
 };
 
 /// One quad of a graphic, in the graphic's local units.

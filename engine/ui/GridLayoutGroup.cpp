@@ -13,8 +13,8 @@ int GridLayoutGroup::ColumnCount(int count) const {
         return std::max(1, (count + std::max(1, constraintCount) - 1) / std::max(1, constraintCount));
     auto* rt = rectTransform();
     const float width = rt ? rt->rect().width : 0.0f;
-    const int fit = static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) /
-                                                (cellSize.x + spacing.x)));
+    const int fit = static_cast<int>(
+        std::floor((width - padding.horizontal() + spacing.x + 0.001f) / (cellSize.x + spacing.x)));
     return std::max(1, fit);
 }
 
@@ -24,7 +24,8 @@ void GridLayoutGroup::SetLayout() {
     if (n == 0) return;
     const int cols = std::clamp(ColumnCount(n), 1, n);
     const int rows = (n + cols - 1) / cols;
-    const glm::vec2 required(cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y);
+    const glm::vec2 required(cols * cellSize.x + (cols - 1) * spacing.x,
+                             rows * cellSize.y + (rows - 1) * spacing.y);
     const glm::vec2 start(StartOffset(0, required.x), StartOffset(1, required.y));
     for (int i = 0; i < n; ++i) {
         const int x = i % cols, y = i / cols;
@@ -48,7 +49,9 @@ float GridLayoutGroup::preferredWidth() const {
     return padding.horizontal() + cols * cellSize.x + (cols - 1) * spacing.x;
 }
 
-float GridLayoutGroup::minHeight() const { return preferredHeight(); }
+float GridLayoutGroup::minHeight() const {
+    return preferredHeight();
+}
 
 float GridLayoutGroup::preferredHeight() const {
     const int n = static_cast<int>(rectChildren().size());

@@ -8,10 +8,16 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float f) { fillAmount_ = std::clamp(f, 0.0f, 1.0f); }
+void Image::SetFillAmount(float f) {
+    fillAmount_ = std::clamp(f, 0.0f, 1.0f);
+}
 
-float Image::preferredWidth() const { return sprite_ ? sprite_->rect().width : -1.0f; }
-float Image::preferredHeight() const { return sprite_ ? sprite_->rect().height : -1.0f; }
+float Image::preferredWidth() const {
+    return sprite_ ? sprite_->rect().width : -1.0f;
+}
+float Image::preferredHeight() const {
+    return sprite_ ? sprite_->rect().height : -1.0f;
+}
 
 void Image::Populate(UIDrawContext& ctx) const {
     auto* rt = rectTransform();
@@ -26,7 +32,8 @@ void Image::Populate(UIDrawContext& ctx) const {
         q.uv = {uv.x, uv.y, uv.z - uv.x, uv.w - uv.y};
         q.texture = TextureHandle(sprite_->texture().get());
         if (preserveAspect_ && sprite_->rect().width > 0 && sprite_->rect().height > 0) {
-            const float want = sprite_->rect().width / sprite_->rect().height, have = q.rect.width / q.rect.height;
+            const float want = sprite_->rect().width / sprite_->rect().height,
+                        have = q.rect.width / q.rect.height;
             const glm::vec2 c0 = q.rect.center();
             glm::vec2 s = q.rect.size();
             if (have > want)
@@ -38,7 +45,8 @@ void Image::Populate(UIDrawContext& ctx) const {
     } else if (shape_) {
         const Shape& s = *shape_;
         q.kind = s.kind;
-        const bool stroke = s.kind == ShapeKind::Check || s.kind == ShapeKind::Arrow || s.kind == ShapeKind::Cross;
+        const bool stroke =
+            s.kind == ShapeKind::Check || s.kind == ShapeKind::Arrow || s.kind == ShapeKind::Cross;
         q.radius = stroke ? s.thickness * std::min(q.rect.width, q.rect.height) : s.cornerRadius;
         q.border = s.borderWidth;
         q.borderColor = s.borderColor * tint();

@@ -38,7 +38,8 @@ float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) {
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
-    const float pref = Read(rt, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0.0f);
+    const float pref =
+        Read(rt, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0.0f);
     return std::max(pref, GetMinSize(rt, axis));
 }
 

@@ -92,8 +92,12 @@ void RectTransform::SetSizeDelta(glm::vec2 v) {
     Apply(true);
 }
 
-glm::vec2 RectTransform::offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
-glm::vec2 RectTransform::offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+glm::vec2 RectTransform::offsetMin() const {
+    return anchoredPosition_ - sizeDelta_ * pivot_;
+}
+glm::vec2 RectTransform::offsetMax() const {
+    return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+}
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 delta = v - offsetMin();
@@ -142,6 +146,8 @@ glm::vec2 RectTransform::ScreenToLocal(glm::vec2 p) const {
     return glm::inverse(a) * (p - glm::vec2(m[3]));
 }
 
-bool RectTransform::ContainsScreenPoint(glm::vec2 p) const { return rect().Contains(ScreenToLocal(p)); }
+bool RectTransform::ContainsScreenPoint(glm::vec2 p) const {
+    return rect().Contains(ScreenToLocal(p));
+}
 
 }  // namespace engine

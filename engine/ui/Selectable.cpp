@@ -9,7 +9,9 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable_ && CanvasGroup::IsInteractable(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable_ && CanvasGroup::IsInteractable(gameObject());
+}
 
 void Selectable::Awake() {
     if (!target_) target_ = gameObject()->GetComponent<Graphic>();
@@ -25,10 +27,14 @@ void Selectable::OnPointerDown(PointerEventData&) {
     if (IsInteractable()) pressed_ = true;
 }
 
-void Selectable::OnPointerUp(PointerEventData&) { pressed_ = false; }
+void Selectable::OnPointerUp(PointerEventData&) {
+    pressed_ = false;
+}
 
 void Selectable::ApplyTint(bool instant) {
-    const Color want = !IsInteractable() ? colors.disabledColor : pressed_ ? colors.pressedColor : colors.normalColor;
+    const Color want = !IsInteractable() ? colors.disabledColor
+                       : pressed_        ? colors.pressedColor
+                                         : colors.normalColor;
     if (instant || !tintStarted_ || colors.fadeDuration <= 0) {
         current_ = want;
         tintStarted_ = true;
@@ -39,6 +45,8 @@ void Selectable::ApplyTint(bool instant) {
     if (auto* g = target_.get()) g->SetTint(current_);
 }
 
-void Selectable::Update() { ApplyTint(false); }
+void Selectable::Update() {
+    ApplyTint(false);
+}
 
 }  // namespace engine

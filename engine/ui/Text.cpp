@@ -107,8 +107,9 @@ void Text::Populate(UIDrawContext& ctx) const {
             if (!gl.visible) continue;
             UIQuad q;
             q.kind = ShapeKind::Glyph;
-            q.rect = {r.x + g.pen.x + gl.offset.x * l.scale + offset.x, r.y + g.pen.y + gl.offset.y * l.scale + offset.y,
-                      gl.size.x * l.scale, gl.size.y * l.scale};
+            q.rect = {r.x + g.pen.x + gl.offset.x * l.scale + offset.x,
+                      r.y + g.pen.y + gl.offset.y * l.scale + offset.y, gl.size.x * l.scale,
+                      gl.size.y * l.scale};
             q.uv = gl.uv;
             q.top = q.bottom = fill;
             q.borderColor = edge;

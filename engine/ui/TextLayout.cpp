@@ -186,11 +186,13 @@ float TextLayout::PreferredWidth(Font& font, std::string_view text, float fontSi
     const std::u32string t = DecodeUtf8(text);
     bool broke = false;
     float w = 0;
-    for (auto& l : BreakLines(font, t, fontSize / Font::kBasePixels, 0, false, broke)) w = std::max(w, l.width);
+    for (auto& l : BreakLines(font, t, fontSize / Font::kBasePixels, 0, false, broke))
+        w = std::max(w, l.width);
     return w;
 }
 
-float TextLayout::PreferredHeight(Font& font, std::string_view text, float fontSize, float width, float lineSpacing) {
+float TextLayout::PreferredHeight(Font& font, std::string_view text, float fontSize, float width,
+                                  float lineSpacing) {
     TextSettings s;
     s.fontSize = fontSize;
     s.lineSpacing = lineSpacing;

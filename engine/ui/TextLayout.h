@@ -53,7 +53,8 @@ struct TextLayout {
     /// Width of the text on one line per paragraph, at `fontSize`.
     static float PreferredWidth(Font& font, std::string_view text, float fontSize);
     /// Height of the text wrapped to `width` (no wrapping when width <= 0).
-    static float PreferredHeight(Font& font, std::string_view text, float fontSize, float width, float lineSpacing);
+    static float PreferredHeight(Font& font, std::string_view text, float fontSize, float width,
+                                 float lineSpacing);
 };
 
 /// Decodes UTF-8; invalid bytes become U+FFFD.

@@ -13,9 +13,11 @@ struct UIAtlas::Packer {
     std::vector<stbrp_node> nodes;
 };
 
-UIAtlas::UIAtlas() : packer_(std::make_unique<Packer>()), pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
+UIAtlas::UIAtlas()
+    : packer_(std::make_unique<Packer>()), pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
     packer_->nodes.resize(kSize);
-    stbrp_init_target(&packer_->context, kSize, kSize, packer_->nodes.data(), static_cast<int>(packer_->nodes.size()));
+    stbrp_init_target(&packer_->context, kSize, kSize, packer_->nodes.data(),
+                      static_cast<int>(packer_->nodes.size()));
     // The white corner: 4x4 texels, so filtering around the sampled one stays white.
     auto white = Allocate(4, 4);
     std::uint8_t ones[16];

@@ -12,14 +12,14 @@ namespace engine {
 /// One vertex of the interface batch. `local` is the position in the shape's own units,
 /// relative to its centre; the fragment shader evaluates the distance field there.
 struct UIVertex {
-    glm::vec2 pos;    // screen pixels, bottom-left origin
-    glm::vec2 uv;     // texture or atlas coordinates
-    glm::vec2 local;  // shape units from the shape's centre
+    glm::vec2 pos;         // screen pixels, bottom-left origin
+    glm::vec2 uv;          // texture or atlas coordinates
+    glm::vec2 local;       // shape units from the shape's centre
     std::uint32_t color;   // fill, RGBA8
     std::uint32_t color2;  // border / outline, RGBA8
-    glm::vec4 shape;  // kind, half width, half height, corner radius
-    glm::vec4 extra;  // border (glyphs: outline), fill method + 4 * origin, fill amount, softness
-    glm::vec4 clip;   // screen clip rectangle: min x, min y, max x, max y
+    glm::vec4 shape;       // kind, half width, half height, corner radius
+    glm::vec4 extra;       // border (glyphs: outline), fill method + 4 * origin, fill amount, softness
+    glm::vec4 clip;        // screen clip rectangle: min x, min y, max x, max y
 };
 
 /// Packs a colour as RGBA8 (little-endian R first).

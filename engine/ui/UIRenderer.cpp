@@ -201,7 +201,6 @@ void main() {
 }
 )";
 
-
 }  // namespace
 
 UIRenderer::UIRenderer() = default;
@@ -249,7 +248,8 @@ bool UIRenderer::Init() {
     glGenTextures(1, &atlasTex_);
     glBindTexture(GL_TEXTURE_2D, atlasTex_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UIAtlas::kSize, UIAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UIAtlas::kSize, UIAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -268,8 +268,8 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
     glBindTexture(GL_TEXTURE_2D, atlasTex_);
     if (atlas.dirtyMin() < atlas.dirtyMax()) {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas.dirtyMin(), UIAtlas::kSize, atlas.dirtyMax() - atlas.dirtyMin(),
-                        GL_RED, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas.dirtyMin(), UIAtlas::kSize,
+                        atlas.dirtyMax() - atlas.dirtyMin(), GL_RED, GL_UNSIGNED_BYTE,
                         atlas.pixels() + static_cast<std::size_t>(atlas.dirtyMin()) * UIAtlas::kSize);
         atlas.ClearDirty();
     }
@@ -295,15 +295,17 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UIVertex)),
                  list.vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(list.indices().size() * sizeof(std::uint32_t)),
                  list.indices().data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
     for (const auto& b : list.batches()) {
         if (b.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlasTex_);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
     glBindVertexArray(0);

@@ -51,7 +51,8 @@ void Apply(const GameObject* go, Inherited& in) {
                 in.blocks = in.blocks && g->blocksRaycasts();
             }
         } else if (dynamic_cast<RectMask2D*>(c.get())) {
-            if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) in.clip = Intersect(in.clip, ScreenBounds(rt));
+            if (auto* rt = dynamic_cast<RectTransform*>(go->transform()))
+                in.clip = Intersect(in.clip, ScreenBounds(rt));
         }
     }
 }
@@ -80,26 +81,37 @@ void Walk(const GameObject* go, const Canvas* owner, Inherited in, F& visit) {
 
 }  // namespace
 
-UISystem::UISystem() : atlas_(std::make_unique<UIAtlas>()) { Engine::Current().AddHooks(this); }
+UISystem::UISystem() : atlas_(std::make_unique<UIAtlas>()) {
+    Engine::Current().AddHooks(this);
+}
 
-UISystem::~UISystem() { Engine::Current().RemoveHooks(this); }
+UISystem::~UISystem() {
+    Engine::Current().RemoveHooks(this);
+}
 
-UISystem& UISystem::Get() { return Engine::Current().Get<UISystem>(); }
+UISystem& UISystem::Get() {
+    return Engine::Current().Get<UISystem>();
+}
 
-UISystem* UISystem::Find() { return Engine::Exists() ? Engine::Current().Find<UISystem>() : nullptr; }
+UISystem* UISystem::Find() {
+    return Engine::Exists() ? Engine::Current().Find<UISystem>() : nullptr;
+}
 
 void UISystem::Register(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
 }
 
-void UISystem::Unregister(Canvas* c) { std::erase(canvases_, c); }
+void UISystem::Unregister(Canvas* c) {
+    std::erase(canvases_, c);
+}
 
 std::vector<Canvas*> UISystem::SortedCanvases() const {
     std::vector<Canvas*> out;
     for (Canvas* c : canvases_)
         if (c->isActiveAndEnabled() && c->drawsSeparately()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->effectiveSortingOrder() < b->effectiveSortingOrder(); });
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        return a->effectiveSortingOrder() < b->effectiveSortingOrder();
+    });
     return out;
 }
 
@@ -153,11 +165,11 @@ Font* UISystem::font(bool bold) {
     if (!fontTried_[i]) {
         fontTried_[i] = true;
         const std::string dir = "/usr/share/fonts/truetype/";
-        std::vector<std::string> paths = bold ? std::vector<std::string>{dir + "comfortaa/Comfortaa-Bold.ttf",
-                                                                         dir + "dejavu/DejaVuSans-Bold.ttf",
-                                                                         dir + "dejavu/DejaVuSans.ttf"}
-                                              : std::vector<std::string>{dir + "comfortaa/Comfortaa-Regular.ttf",
-                                                                         dir + "dejavu/DejaVuSans.ttf"};
+        std::vector<std::string> paths =
+            bold ? std::vector<std::string>{dir + "comfortaa/Comfortaa-Bold.ttf",
+                                            dir + "dejavu/DejaVuSans-Bold.ttf", dir + "dejavu/DejaVuSans.ttf"}
+                 : std::vector<std::string>{dir + "comfortaa/Comfortaa-Regular.ttf",
+                                            dir + "dejavu/DejaVuSans.ttf"};
         fonts_[i] = Font::Open(paths, atlas_.get());
     }
     return fonts_[i].get();
@@ -177,7 +189,8 @@ bool UISystem::WarmGlyphs(double budgetMs) {
         const auto c = static_cast<char32_t>(0x20 + warmNext_ % kPrintable);
         ++warmNext_;
         if (f) f->Render(c);
-        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() > budgetMs)
+        if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
+            budgetMs)
             break;
     }
     return warmNext_ >= 2 * kPrintable;

@@ -47,11 +47,13 @@ float Pattern(BackgroundPattern pattern, float x, float y, float scale) {
     const float cell = 64.0f * scale;
     auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
     switch (pattern) {
-        case BackgroundPattern::Plain: return 0.0f;
+        case BackgroundPattern::Plain:
+            return 0.0f;
         case BackgroundPattern::Dots: {
             const int row = static_cast<int>(std::floor(y / cell));
             const float ox = (row % 2) ? cell * 0.5f : 0.0f;
-            const glm::vec2 c(std::floor((x + ox) / cell) * cell + cell * 0.5f - ox, row * cell + cell * 0.5f);
+            const glm::vec2 c(std::floor((x + ox) / cell) * cell + cell * 0.5f - ox,
+                              row * cell + cell * 0.5f);
             return cover(glm::distance(glm::vec2(x, y), c) - cell * 0.14f);
         }
         case BackgroundPattern::Stripes: {
@@ -72,9 +74,11 @@ float Pattern(BackgroundPattern pattern, float x, float y, float scale) {
                     const float size = big * (0.12f + 0.1f * Hash(gx + 3, gy - 5));
                     glm::vec2 p = (glm::vec2(x, y) - c) / size;
                     const float a = (Hash(gx - 11, gy + 2) - 0.5f) * 0.8f;
-                    p = glm::vec2(std::cos(a) * p.x - std::sin(a) * p.y, std::sin(a) * p.x + std::cos(a) * p.y);
-                    const float d = pattern == BackgroundPattern::Stars ? Star5(p, 1.0f, 0.45f)
-                                                                        : Heart(p * 1.1f + glm::vec2(0, 0.5f));
+                    p = glm::vec2(std::cos(a) * p.x - std::sin(a) * p.y,
+                                  std::sin(a) * p.x + std::cos(a) * p.y);
+                    const float d = pattern == BackgroundPattern::Stars
+                                        ? Star5(p, 1.0f, 0.45f)
+                                        : Heart(p * 1.1f + glm::vec2(0, 0.5f));
                     best = std::min(best, d * size);
                 }
             return cover(best);
@@ -104,11 +108,15 @@ std::shared_ptr<engine::Texture2D> BackgroundModels::Paint(const BackgroundModel
             // A soft glow behind where the jar stands.
             const float d = glm::length((uv - glm::vec2(0.5f, 0.58f)) * glm::vec2(1.0f, 0.75f));
             glm::vec3 c = grad + glm::vec3(0.09f) * std::max(0.0f, 1.0f - d * 1.9f);
-            const float a = Pattern(bg.pattern, static_cast<float>(x), static_cast<float>(y), scale) * bg.patternColor.a;
+            const float a =
+                Pattern(bg.pattern, static_cast<float>(x), static_cast<float>(y), scale) * bg.patternColor.a;
             c = glm::mix(c, pat, a);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
             for (int k = 0; k < 3; ++k)
-                px[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
+                px[i + static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
             px[i + 3] = 255;
         }
     }

@@ -26,7 +26,8 @@ using engine::MeshBuilder;
 std::shared_ptr<engine::Mesh> BaseMesh() {
     return ModelLibrary::Get().Mesh("Button/Base", [] {
         auto ring = MeshBuilder::RoundedCylinder(ButtonModels::kRadius * 1.25f, 0.22f, 0.07f, 56, 4);
-        auto m = MeshBuilder::Combine({{ring.get(), glm::translate(glm::mat4(1), {0, 0.11f, 0}), glm::vec4(1), 0}});
+        auto m = MeshBuilder::Combine(
+            {{ring.get(), glm::translate(glm::mat4(1), {0, 0.11f, 0}), glm::vec4(1), 0}});
         return m;
     });
 }
@@ -64,7 +65,8 @@ std::shared_ptr<engine::Sprite> ButtonModels::PlateSprite() {
                 // Rounded rectangle distance, soft over a pixel and a half.
                 const glm::vec2 q = glm::abs(glm::vec2(x + 0.5f - w * 0.5f, y + 0.5f - h * 0.5f)) -
                                     glm::vec2(w * 0.5f - radius - 2, h * 0.5f - radius - 2);
-                const float d = glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+                const float d =
+                    glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
                 const float a = std::clamp(0.5f - d / 1.5f, 0.0f, 1.0f);
                 const float shade = 0.92f + 0.08f * static_cast<float>(y) / static_cast<float>(h);
                 t->SetPixel(x, y, engine::Color(shade, shade, shade, a));

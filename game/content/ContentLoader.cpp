@@ -187,9 +187,10 @@ void CheckCapacities(const Ctx& file, const Catalogue& c) {
         const double room = InnerVolume(jar);
         if (jar.candiesTotal * candy > kDensestPacking * room)
             Ctx{file.file, fmt::format("jars[{}] \"{}\"", i, jar.title)}.Fail(
-                "candiesTotal", fmt::format("{} candies of size {} cannot fit: the jar has room for at most {}",
-                                            jar.candiesTotal, largest,
-                                            static_cast<long long>(kDensestPacking * room / candy)));
+                "candiesTotal",
+                fmt::format("{} candies of size {} cannot fit: the jar has room for at most {}",
+                            jar.candiesTotal, largest,
+                            static_cast<long long>(kDensestPacking * room / candy)));
     }
 }
 
@@ -217,7 +218,8 @@ JarModel ReadJar(const Ctx& ctx, const json& o) {
     jar.wallThickness = Ranged(ctx, Member(ctx, o, "wallThickness", ""), "wallThickness", 0.005f, 0.3f);
     jar.candiesTotal = Integer(ctx, Member(ctx, o, "candiesTotal", ""), "candiesTotal");
     if (jar.candiesTotal <= 0 || jar.candiesTotal > kMaxCandiesTotal)
-        ctx.Fail("candiesTotal", fmt::format("must be from 1 to {} but is {}", kMaxCandiesTotal, jar.candiesTotal));
+        ctx.Fail("candiesTotal",
+                 fmt::format("must be from 1 to {} but is {}", kMaxCandiesTotal, jar.candiesTotal));
     jar.meshHeight = Ranged(ctx, Member(ctx, o, "meshHeight", ""), "meshHeight", 0.1f, kMaxJarHeight);
     jar.thickness = Ranged(ctx, Member(ctx, o, "thickness", ""), "thickness", 0.001f, 0.3f);
     jar.horizontalLimit = Ranged(ctx, Member(ctx, o, "horizontalLimit", ""), "horizontalLimit", -5, 5);

@@ -24,8 +24,9 @@ const engine::Color kWhite(0.97f, 0.97f, 0.99f, 1.0f);
 const engine::Color kTrim(0.86f, 0.87f, 0.93f, 1.0f);
 
 std::string Key(const char* part, const DispenserGeometry& g) {
-    return std::string("Dispenser/") + part + "/" + std::to_string(g.bodyRadius) + "/" + std::to_string(g.bodyHeight) +
-           "/" + std::to_string(g.funnelTopRadius) + "/" + std::to_string(g.tubeRadius);
+    return std::string("Dispenser/") + part + "/" + std::to_string(g.bodyRadius) + "/" +
+           std::to_string(g.bodyHeight) + "/" + std::to_string(g.funnelTopRadius) + "/" +
+           std::to_string(g.tubeRadius);
 }
 
 engine::MeshRenderer* Attach(engine::Transform* at, std::shared_ptr<engine::Mesh> mesh,
@@ -50,7 +51,8 @@ std::shared_ptr<engine::Mesh> Globe(const DispenserGeometry& g) {
     const float r = g.bodyRadius, w = g.wall, y0 = g.bodyBottom(), y1 = g.top();
     auto inner = MeshBuilder::Lathe({{r, y1}, {r, y0}}, 48);
     auto outer = MeshBuilder::Lathe({{r, y0}, {r + w, y0}, {r + w, y1}}, 48, 40.0f);
-    return MeshBuilder::Combine({{inner.get(), glm::mat4(1), glm::vec4(1), 0}, {outer.get(), glm::mat4(1), glm::vec4(1), 0}});
+    return MeshBuilder::Combine(
+        {{inner.get(), glm::mat4(1), glm::vec4(1), 0}, {outer.get(), glm::mat4(1), glm::vec4(1), 0}});
 }
 
 // A domed cap closing the globe, with a knob; the rim band takes the secondary colour.
@@ -63,7 +65,8 @@ std::shared_ptr<engine::Mesh> Cap(const DispenserGeometry& g) {
     }
     p.back().x = 0;
     auto dome = MeshBuilder::Lathe(p, 56, 40.0f);
-    for (auto& v : dome->EditVertices()) v.color.a = v.position.y < y + 0.19f && v.normal.y < 0.5f ? 0.0f : 1.0f;
+    for (auto& v : dome->EditVertices())
+        v.color.a = v.position.y < y + 0.19f && v.normal.y < 0.5f ? 0.0f : 1.0f;
     auto knob = MeshBuilder::Sphere(0.16f, 20, 12);
     return MeshBuilder::Combine(
         {{dome.get(), glm::mat4(1), glm::vec4(1), 0},
@@ -86,8 +89,8 @@ std::shared_ptr<engine::Mesh> Funnel(const DispenserGeometry& g) {
     const float band = g.collarBottom() + 0.02f;
     for (auto& v : shell->EditVertices()) v.color.a = v.position.y > band ? 0.0f : 1.0f;
     auto ring = MeshBuilder::Torus(nozzle, 0.05f, 48, 10);
-    return MeshBuilder::Combine({{shell.get(), glm::mat4(1), glm::vec4(1), 0},
-                                 {ring.get(), glm::mat4(1), glm::vec4(1, 1, 1, 0), 0}});
+    return MeshBuilder::Combine(
+        {{shell.get(), glm::mat4(1), glm::vec4(1), 0}, {ring.get(), glm::mat4(1), glm::vec4(1, 1, 1, 0), 0}});
 }
 
 // The lever in the handle's space: it leans up and out (+z) at rest, and a turn about +x
@@ -118,18 +121,22 @@ void DispenserModels::Build(engine::GameObject& root, const DispenserGeometry& g
     const std::string body = std::string(G::kBody) + "/" + G::kTube;
     const std::string funnel = std::string(G::kFunnelGroup) + "/" + G::kFunnel;
 
-    if (auto* glass = Attach(inner->Find(body), lib.Mesh(Key("Globe", g), [&] { return Globe(g); }), lib.Glass())) {
+    if (auto* glass =
+            Attach(inner->Find(body), lib.Mesh(Key("Globe", g), [&] { return Globe(g); }), lib.Glass())) {
         glass->castShadows = false;
         auto* capObject = engine::GameObject::Create("Cap", glass->transform());
-        auto* cap = Attach(capObject->transform(), lib.Mesh(Key("Cap", g), [&] { return Cap(g); }), lib.Plastic());
+        auto* cap =
+            Attach(capObject->transform(), lib.Mesh(Key("Cap", g), [&] { return Cap(g); }), lib.Plastic());
         Colors(cap, kWhite, kTrim);
         cap->castShadows = false;
     }
-    if (auto* f = Attach(inner->Find(funnel), lib.Mesh(Key("Funnel", g), [&] { return Funnel(g); }), lib.Plastic())) {
+    if (auto* f = Attach(inner->Find(funnel), lib.Mesh(Key("Funnel", g), [&] { return Funnel(g); }),
+                         lib.Plastic())) {
         Colors(f, kWhite, kTrim);
         f->castShadows = false;
     }
-    auto* lever = Attach(inner->Find(G::kHandle), lib.Mesh(Key("Lever", g), [&] { return Lever(g); }), lib.Plastic());
+    auto* lever =
+        Attach(inner->Find(G::kHandle), lib.Mesh(Key("Lever", g), [&] { return Lever(g); }), lib.Plastic());
     if (lever) {
         lever->castShadows = false;
         if (auto* jar = root.GetComponent<JarController>()) jar->handleRenderer = lever;

@@ -33,7 +33,9 @@ void Unpremultiply(engine::Texture2D& t) {
     for (std::size_t i = 0; i + 3 < px.size(); i += 4) {
         const int a = px[i + 3];
         if (a == 0 || a == 255) continue;
-        for (int k = 0; k < 3; ++k) px[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::min(255, px[i + static_cast<std::size_t>(k)] * 255 / a));
+        for (int k = 0; k < 3; ++k)
+            px[i + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(std::min(255, px[i + static_cast<std::size_t>(k)] * 255 / a));
     }
 }
 
@@ -45,10 +47,12 @@ void FillJar(engine::GameObject& jar, const JarModel& model, const ContentLibrar
     const float size = kinds.front().size;
     const auto spots = JarModels::FillPositions(model, size, 100000, model.meshHeight * 0.72f);
     for (std::size_t i = 0; i < spots.size(); ++i) {
-        const std::size_t k = std::min(i * 3 / std::max<std::size_t>(spots.size(), 1), set.candies.size() - 1);
+        const std::size_t k =
+            std::min(i * 3 / std::max<std::size_t>(spots.size(), 1), set.candies.size() - 1);
         engine::GameObject* c = engine::Instantiate(*set.candies[k], jar.transform());
         c->transform()->SetLocalPosition(spots[i]);
-        c->transform()->SetLocalRotation(engine::Quaternion::Euler(static_cast<float>(i * 37 % 360), static_cast<float>(i * 91 % 360), 0));
+        c->transform()->SetLocalRotation(
+            engine::Quaternion::Euler(static_cast<float>(i * 37 % 360), static_cast<float>(i * 91 % 360), 0));
     }
 }
 
@@ -83,8 +87,10 @@ std::shared_ptr<engine::Texture2D> IconRenderer::RenderModel(engine::GameObject&
     for (auto* r : model.GetComponentsInChildren<engine::Renderer>()) {
         if (!r->renderMesh()) continue;
         const engine::Bounds b = r->bounds();
-        if (!any) box = b;
-        else box.Encapsulate(b);
+        if (!any)
+            box = b;
+        else
+            box.Encapsulate(b);
         any = true;
     }
     // Look down at `pitchDegrees` from the front (+z), from as close as the box's corners allow.
@@ -95,9 +101,11 @@ std::shared_ptr<engine::Texture2D> IconRenderer::RenderModel(engine::GameObject&
         camera_->transform()->SetPosition(box.center + dir * distance);
         camera_->transform()->LookAt(box.center);
         for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner = box.center + box.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+            const glm::vec3 corner =
+                box.center + box.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
             const glm::vec3 v = camera_->WorldToViewportPoint(corner);
-            if (v.z <= camera_->nearClipPlane || std::abs(v.x - 0.5f) > 0.45f || std::abs(v.y - 0.5f) > 0.45f) return false;
+            if (v.z <= camera_->nearClipPlane || std::abs(v.x - 0.5f) > 0.45f || std::abs(v.y - 0.5f) > 0.45f)
+                return false;
         }
         return true;
     };
@@ -124,8 +132,10 @@ std::shared_ptr<engine::Texture2D> IconRenderer::RenderBackground(const Backgrou
     const float r = static_cast<float>(size_) * 0.14f, half = static_cast<float>(size_) * 0.5f;
     for (int y = 0; y < size_; ++y)
         for (int x = 0; x < size_; ++x) {
-            const glm::vec2 q = glm::abs(glm::vec2(x + 0.5f - half, y + 0.5f - half)) - glm::vec2(half - r - 1.0f);
-            const float d = glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+            const glm::vec2 q =
+                glm::abs(glm::vec2(x + 0.5f - half, y + 0.5f - half)) - glm::vec2(half - r - 1.0f);
+            const float d =
+                glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
             engine::Color c = pic->GetPixel(x, y);
             c.a = std::clamp(0.5f - d, 0.0f, 1.0f);
             pic->SetPixel(x, y, c);
@@ -133,7 +143,8 @@ std::shared_ptr<engine::Texture2D> IconRenderer::RenderBackground(const Backgrou
     return pic;
 }
 
-std::shared_ptr<engine::Texture2D> IconRenderer::Render(const ContentLibrary& library, ItemType type, int index) {
+std::shared_ptr<engine::Texture2D> IconRenderer::Render(const ContentLibrary& library, ItemType type,
+                                                        int index) {
     const auto& set = library.levelSet();
     const auto& cat = library.catalogue();
     auto in = [index](const auto& list) { return index >= 0 && index < static_cast<int>(list.size()); };
@@ -141,7 +152,8 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Render(const ContentLibrary& li
     float pitch = 20.0f;
     switch (type) {
         case ItemType::Background:
-            return in(cat.backgrounds) ? RenderBackground(cat.backgrounds[static_cast<std::size_t>(index)]) : nullptr;
+            return in(cat.backgrounds) ? RenderBackground(cat.backgrounds[static_cast<std::size_t>(index)])
+                                       : nullptr;
         case ItemType::Podium:
             if (in(set.podiums)) tmpl = set.podiums[static_cast<std::size_t>(index)];
             pitch = 32.0f;
@@ -161,7 +173,8 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Render(const ContentLibrary& li
     }
     if (!tmpl) return nullptr;
     engine::GameObject* model = engine::Instantiate(*tmpl);
-    if (type == ItemType::Candy) model->transform()->SetRotation(engine::Quaternion::Euler(-18.0f, 25.0f, 8.0f));
+    if (type == ItemType::Candy)
+        model->transform()->SetRotation(engine::Quaternion::Euler(-18.0f, 25.0f, 8.0f));
     if (type == ItemType::Jar) FillJar(*model, cat.jars[static_cast<std::size_t>(index)], library);
     // Colours are applied at once: the icon is drawn before any frame runs.
     for (auto* mc : model->GetComponentsInChildren<MeshColor>(true)) mc->Apply();
@@ -176,20 +189,24 @@ int IconRenderer::RenderAll(const ContentLibrary& library, const std::string& di
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const auto& set = library.levelSet();
-    const std::pair<ItemType, std::size_t> kinds[] = {{ItemType::Jar, set.jars.size()},
-                                                      {ItemType::Lead, set.caps.size()},
-                                                      {ItemType::Candy, set.candies.size()},
-                                                      {ItemType::Podium, set.podiums.size()},
-                                                      {ItemType::Background, library.catalogue().backgrounds.size()}};
+    const std::pair<ItemType, std::size_t> kinds[] = {
+        {ItemType::Jar, set.jars.size()},
+        {ItemType::Lead, set.caps.size()},
+        {ItemType::Candy, set.candies.size()},
+        {ItemType::Podium, set.podiums.size()},
+        {ItemType::Background, library.catalogue().backgrounds.size()}};
     int total = 0, done = 0, written = 0;
     for (const auto& [type, count] : kinds) total += static_cast<int>(count);
     IconRenderer icons(size);
     for (const auto& [type, count] : kinds) {
         for (std::size_t i = 0; i < count; ++i) {
             auto pic = icons.Render(library, type, static_cast<int>(i));
-            const std::string path = (std::filesystem::path(dir) / ItemIcons::FileName(type, static_cast<int>(i))).string();
-            if (pic && pic->SavePNG(path)) ++written;
-            else ok = false;
+            const std::string path =
+                (std::filesystem::path(dir) / ItemIcons::FileName(type, static_cast<int>(i))).string();
+            if (pic && pic->SavePNG(path))
+                ++written;
+            else
+                ok = false;
             if (progress) progress(++done, total);
         }
     }

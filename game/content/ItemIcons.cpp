@@ -25,11 +25,21 @@ std::string ItemIcons::DefaultDir() {
 std::string ItemIcons::FileName(ItemType type, int index) {
     const char* kind = "item";
     switch (type) {
-        case ItemType::Background: kind = "background"; break;
-        case ItemType::Podium: kind = "podium"; break;
-        case ItemType::Lead: kind = "lid"; break;
-        case ItemType::Candy: kind = "candy"; break;
-        case ItemType::Jar: kind = "jar"; break;
+        case ItemType::Background:
+            kind = "background";
+            break;
+        case ItemType::Podium:
+            kind = "podium";
+            break;
+        case ItemType::Lead:
+            kind = "lid";
+            break;
+        case ItemType::Candy:
+            kind = "candy";
+            break;
+        case ItemType::Jar:
+            kind = "jar";
+            break;
     }
     return std::string(kind) + "-" + std::to_string(index) + ".png";
 }
@@ -39,7 +49,8 @@ int ItemIcons::LoadInto(LevelSet& set, const std::string& dir) {
     auto load = [&](ItemType type, std::vector<Picture>& list, std::size_t count) {
         list.assign(count, nullptr);
         for (std::size_t i = 0; i < count; ++i) {
-            auto pic = engine::Texture2D::LoadFromFile((fs::path(dir) / FileName(type, static_cast<int>(i))).string());
+            auto pic = engine::Texture2D::LoadFromFile(
+                (fs::path(dir) / FileName(type, static_cast<int>(i))).string());
             if (pic) ++found;
             list[i] = std::move(pic);
         }

@@ -81,7 +81,8 @@ std::unique_ptr<engine::Template> ItemTemplates::MakeDispenser() {
         DispenserModels::Build(root);
         // "isIn": the dispenser drops in when its level starts and rises out when it is won.
         if (engine::Transform* inner = root.transform()->Find(DispenserGeometry::kRoot))
-            inner->gameObject()->AddComponent<engine::Animator>()->SetController(engine::AnimatorControllers::IsIn());
+            inner->gameObject()->AddComponent<engine::Animator>()->SetController(
+                engine::AnimatorControllers::IsIn());
     });
 }
 

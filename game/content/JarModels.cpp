@@ -57,7 +57,8 @@ float InnerRadiusAt(const std::vector<ProfilePoint>& inner, float y) {
     if (y <= inner.front().height) return inner.front().radius;
     for (std::size_t i = 1; i < inner.size(); ++i) {
         if (y <= inner[i].height) {
-            const float t = (y - inner[i - 1].height) / std::max(inner[i].height - inner[i - 1].height, 1e-5f);
+            const float t =
+                (y - inner[i - 1].height) / std::max(inner[i].height - inner[i - 1].height, 1e-5f);
             return inner[i - 1].radius + (inner[i].radius - inner[i - 1].radius) * t;
         }
     }
@@ -92,7 +93,8 @@ std::vector<glm::vec3> JarModels::FillPositions(const JarModel& jar, float size,
             }
         // A random order makes the top layer end unevenly, like a real pour.
         for (std::size_t k = ring.size(); k > 1; --k)
-            std::swap(ring[k - 1], ring[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(k)))]);
+            std::swap(ring[k - 1],
+                      ring[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(k)))]);
         for (const auto& p : ring) {
             if (static_cast<int>(out.size()) >= count) break;
             out.push_back(p);

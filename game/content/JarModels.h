@@ -31,7 +31,8 @@ public:
     /// Where `count` candies of about `size` sit in the jar as if poured in, bottom first:
     /// jittered layers inside the glass up to `fillTop` (jar space); past the rim the layers
     /// narrow into a heap. Draws on the engine's random generator.
-    static std::vector<glm::vec3> FillPositions(const JarModel& jar, float size, int count, float fillTop = 1e9f);
+    static std::vector<glm::vec3> FillPositions(const JarModel& jar, float size, int count,
+                                                float fillTop = 1e9f);
 };
 
 }  // namespace game

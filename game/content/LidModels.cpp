@@ -41,7 +41,8 @@ std::shared_ptr<engine::Mesh> Make(const LidModel& lid) {
     const float R = lid.radius, H = lid.height;
     const float skirt = -H * 0.3f;
     switch (lid.shape) {
-        case LidShape::Flat: return MeshBuilder::Lathe(Cap(R, skirt, H * 0.7f, H * 0.3f), 56, 45.0f);
+        case LidShape::Flat:
+            return MeshBuilder::Lathe(Cap(R, skirt, H * 0.7f, H * 0.3f), 56, 45.0f);
         case LidShape::Dome: {
             std::vector<glm::vec2> p = {{0, skirt}, {R, skirt}, {R, H * 0.25f}};
             for (int i = 1; i <= 10; ++i) {  // flattened half dome
@@ -51,8 +52,9 @@ std::shared_ptr<engine::Mesh> Make(const LidModel& lid) {
             p.back().x = 0;
             auto cap = MeshBuilder::Lathe(p, 56, 45.0f);
             auto band = MeshBuilder::Torus(R * 0.99f, H * 0.07f, 56, 10);
-            return MeshBuilder::Combine({{cap.get(), glm::mat4(1), kBase, 0},
-                                         {band.get(), glm::translate(glm::mat4(1), {0, H * 0.22f, 0}), kSecondary, 0}});
+            return MeshBuilder::Combine(
+                {{cap.get(), glm::mat4(1), kBase, 0},
+                 {band.get(), glm::translate(glm::mat4(1), {0, H * 0.22f, 0}), kSecondary, 0}});
         }
         case LidShape::Knob: {
             auto cap = MeshBuilder::Lathe(Cap(R, skirt, H * 0.55f, H * 0.25f), 56, 45.0f);
@@ -94,7 +96,8 @@ std::shared_ptr<engine::Mesh> Make(const LidModel& lid) {
                 const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(points);
                 const glm::vec3 at(std::cos(a) * R * 0.78f, H * 0.62f, std::sin(a) * R * 0.78f);
                 parts.push_back({spike.get(), glm::translate(glm::mat4(1), at), kBase, 0});
-                parts.push_back({jewel.get(), glm::translate(glm::mat4(1), at + glm::vec3(0, H * 0.35f, 0)), kSecondary, 0});
+                parts.push_back({jewel.get(), glm::translate(glm::mat4(1), at + glm::vec3(0, H * 0.35f, 0)),
+                                 kSecondary, 0});
             }
             auto dome = MeshBuilder::Ellipsoid({R * 0.55f, H * 0.45f, R * 0.55f}, 32, 12);
             parts.push_back({dome.get(), glm::translate(glm::mat4(1), {0, H * 0.45f, 0}), kBase, 0});
@@ -107,8 +110,8 @@ std::shared_ptr<engine::Mesh> Make(const LidModel& lid) {
 }  // namespace
 
 std::shared_ptr<engine::Mesh> LidModels::MeshFor(const LidModel& lid) {
-    const std::string key = "Lid/" + std::to_string(static_cast<int>(lid.shape)) + "/" + std::to_string(lid.radius) +
-                            "/" + std::to_string(lid.height);
+    const std::string key = "Lid/" + std::to_string(static_cast<int>(lid.shape)) + "/" +
+                            std::to_string(lid.radius) + "/" + std::to_string(lid.height);
     return ModelLibrary::Get().Mesh(key, [&] { return Make(lid); });
 }
 

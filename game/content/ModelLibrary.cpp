@@ -7,7 +7,9 @@
 
 namespace game {
 
-ModelLibrary& ModelLibrary::Get() { return engine::Engine::Current().Get<ModelLibrary>(); }
+ModelLibrary& ModelLibrary::Get() {
+    return engine::Engine::Current().Get<ModelLibrary>();
+}
 
 std::shared_ptr<engine::Mesh> ModelLibrary::Mesh(const std::string& key,
                                                  const std::function<std::shared_ptr<engine::Mesh>()>& make) {

@@ -19,10 +19,11 @@ public:
     static ModelLibrary& Get();
 
     /// The mesh under `key`, made by `make` on first use.
-    std::shared_ptr<engine::Mesh> Mesh(const std::string& key, const std::function<std::shared_ptr<engine::Mesh>()>& make);
+    std::shared_ptr<engine::Mesh> Mesh(const std::string& key,
+                                       const std::function<std::shared_ptr<engine::Mesh>()>& make);
     /// The picture under `key`, made by `make` on first use.
-    std::shared_ptr<engine::Texture2D> Picture(const std::string& key,
-                                               const std::function<std::shared_ptr<engine::Texture2D>()>& make);
+    std::shared_ptr<engine::Texture2D> Picture(
+        const std::string& key, const std::function<std::shared_ptr<engine::Texture2D>()>& make);
 
     /// Glossy sugar-coated candy.
     std::shared_ptr<engine::Material> Candy();

@@ -68,28 +68,33 @@ std::shared_ptr<engine::Mesh> Make(const PodiumModel& p) {
     switch (p.shape) {
         case PodiumShape::Round: {
             auto c = MeshBuilder::RoundedCylinder(R, H, H * 0.3f, 72, 6);
-            m = MeshBuilder::Combine({{c.get(), glm::translate(glm::mat4(1), {0, H * 0.5f, 0}), glm::vec4(1), 0}});
+            m = MeshBuilder::Combine(
+                {{c.get(), glm::translate(glm::mat4(1), {0, H * 0.5f, 0}), glm::vec4(1), 0}});
             break;
         }
         case PodiumShape::Square: {
             auto b = MeshBuilder::RoundedBox({R * 1.8f, H, R * 1.8f}, H * 0.3f, 5);
-            m = MeshBuilder::Combine({{b.get(), glm::translate(glm::mat4(1), {0, H * 0.5f, 0}), glm::vec4(1), 0}});
+            m = MeshBuilder::Combine(
+                {{b.get(), glm::translate(glm::mat4(1), {0, H * 0.5f, 0}), glm::vec4(1), 0}});
             break;
         }
         case PodiumShape::Stepped: {
             const float h0 = H * 0.55f, h1 = H * 0.45f;
             auto low = MeshBuilder::RoundedCylinder(R, h0, h0 * 0.3f, 72, 5);
             auto high = MeshBuilder::RoundedCylinder(R * 0.78f, h1, h1 * 0.3f, 64, 5);
-            m = MeshBuilder::Combine({{low.get(), glm::translate(glm::mat4(1), {0, h0 * 0.5f, 0}), glm::vec4(1), 0},
-                                      {high.get(), glm::translate(glm::mat4(1), {0, h0 + h1 * 0.5f - 0.001f, 0}),
-                                       glm::vec4(1), 0}});
+            m = MeshBuilder::Combine(
+                {{low.get(), glm::translate(glm::mat4(1), {0, h0 * 0.5f, 0}), glm::vec4(1), 0},
+                 {high.get(), glm::translate(glm::mat4(1), {0, h0 + h1 * 0.5f - 0.001f, 0}), glm::vec4(1),
+                  0}});
             break;
         }
         case PodiumShape::Star:
-            m = Slab(Outline(150, [R](float a) {
-                         const float w = std::pow((std::cos(5.0f * (a - kPi * 0.5f)) + 1.0f) * 0.5f, 1.4f);
-                         return R * (0.72f + 0.28f * w);
-                     }),
+            m = Slab(Outline(150,
+                             [R](float a) {
+                                 const float w =
+                                     std::pow((std::cos(5.0f * (a - kPi * 0.5f)) + 1.0f) * 0.5f, 1.4f);
+                                 return R * (0.72f + 0.28f * w);
+                             }),
                      H);
             break;
         case PodiumShape::Flower:

@@ -24,12 +24,12 @@
 #include "game/gameplay/JarDefinition.h"
 #include "game/gameplay/JarsManager.h"
 #include "game/levels/BetterRandom.h"
+#include "game/levels/ChallengeLevels.h"
 #include "game/levels/ItemsManager.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelSet.h"
 #include "game/levels/Levels.h"
 #include "game/modes/GameChallengeLevel.h"
-#include "game/levels/ChallengeLevels.h"
 #include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
 
@@ -55,7 +55,9 @@ void Game::OnDestroy() {
     SingletonComponent<Game>::OnDestroy();
 }
 
-void Game::Start() { StartCoroutine(SceneStartCo()); }
+void Game::Start() {
+    StartCoroutine(SceneStartCo());
+}
 
 void Game::Subscribe() {
     if (_subscribed) return;
@@ -79,7 +81,9 @@ void Game::Unsubscribe() {
     _subscribed = false;
 }
 
-void Game::OnDisable() { Unsubscribe(); }
+void Game::OnDisable() {
+    Unsubscribe();
+}
 
 engine::Routine Game::SceneStartCo() {
     Subscribe();
@@ -164,7 +168,9 @@ void Game::OnJarConnected(int dispencer) {
     _lastSelectedJarCount = 0;
 }
 
-void Game::OnJarDisconnected(int /*dispencer*/) { _actions.emplace_back(_lastSelectedJarIndex, _lastSelectedJarCount); }
+void Game::OnJarDisconnected(int /*dispencer*/) {
+    _actions.emplace_back(_lastSelectedJarIndex, _lastSelectedJarCount);
+}
 
 void Game::OnItemUnlocked(ItemType type, int index) {
     if (type == ItemType::Jar || type == ItemType::Lead)
@@ -286,7 +292,9 @@ void Game::ReloadThisLevel() {
     SceneManager::Instance()->LoadScene(GAME_LEVEL_INDEX);
 }
 
-void Game::MoveToMainMenu() { SceneManager::Instance()->LoadScene(MENU_LEVEL_INDEX); }
+void Game::MoveToMainMenu() {
+    SceneManager::Instance()->LoadScene(MENU_LEVEL_INDEX);
+}
 
 void Game::MoveToNextChallengeLevel(int idx) {
     ChallengeLevels::SetLevelIndex(idx);
@@ -294,7 +302,9 @@ void Game::MoveToNextChallengeLevel(int idx) {
     SceneManager::Instance()->LoadScene(GAME_CHALLENGE_LEVEL_INDEX);
 }
 
-const LevelSet* Game::GetLevelSet() const { return Levels::ActiveLevelSet(); }
+const LevelSet* Game::GetLevelSet() const {
+    return Levels::ActiveLevelSet();
+}
 
 const Level* Game::GetCurrentLevel() const {
     Levels* levels = Levels::Instance();
@@ -303,6 +313,8 @@ const Level* Game::GetCurrentLevel() const {
     return &levels->Level();
 }
 
-int Game::GetAbsoluteLevelIndex() const { return Levels::AbsoluteLevelIndex(); }
+int Game::GetAbsoluteLevelIndex() const {
+    return Levels::AbsoluteLevelIndex();
+}
 
 }  // namespace game

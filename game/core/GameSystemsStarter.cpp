@@ -1,12 +1,12 @@
 #include "game/core/GameSystemsStarter.h"
 
+#include "game/economy/CoinsManager.h"
+#include "game/economy/SkinManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/Bgm.h"
-#include "game/economy/CoinsManager.h"
 #include "game/services/CrashReportingManager.h"
 #include "game/services/Sfx.h"
-#include "game/economy/SkinManager.h"
 
 namespace game {
 

@@ -4,8 +4,12 @@
 
 namespace game {
 
-void PauseTimeOnEnable::OnEnable() { engine::Time::SetTimeScale(0); }
+void PauseTimeOnEnable::OnEnable() {
+    engine::Time::SetTimeScale(0);
+}
 
-void PauseTimeOnEnable::OnDisable() { engine::Time::SetTimeScale(1); }
+void PauseTimeOnEnable::OnDisable() {
+    engine::Time::SetTimeScale(1);
+}
 
 }  // namespace game

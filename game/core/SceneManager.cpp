@@ -40,9 +40,13 @@ std::string CallStackText() {
 }
 }  // namespace
 
-engine::Coroutine& SceneManager::_LoadSceneAsyncCo() { return engine::Engine::Current().Get<LoadGuard>().running; }
+engine::Coroutine& SceneManager::_LoadSceneAsyncCo() {
+    return engine::Engine::Current().Get<LoadGuard>().running;
+}
 
-bool SceneManager::Loading() { return _LoadSceneAsyncCo().running(); }
+bool SceneManager::Loading() {
+    return _LoadSceneAsyncCo().running();
+}
 
 void SceneManager::LoadScene(int levelIndex) {
     const std::string stack = CallStackText();

@@ -10,7 +10,8 @@ namespace game {
 
 void ButtonsGroup::Awake() {
     if (buttons[0] && buttons[2])
-        _distanceMax = std::abs(buttons[2]->transform()->localPosition().x - buttons[0]->transform()->localPosition().x);
+        _distanceMax =
+            std::abs(buttons[2]->transform()->localPosition().x - buttons[0]->transform()->localPosition().x);
 }
 
 void ButtonsGroup::Init(const std::vector<const engine::Template*>& prefabs) {
@@ -31,10 +32,17 @@ void ButtonsGroup::CenterButtons() {
     const float d = _distanceMax;
     std::vector<float> xs;
     switch (shown.size()) {
-        case 0: return;
-        case 1: xs = {0}; break;
-        case 2: xs = {-d / 2, d / 2}; break;
-        default: xs = {-d / 2, 0, d / 2}; break;
+        case 0:
+            return;
+        case 1:
+            xs = {0};
+            break;
+        case 2:
+            xs = {-d / 2, d / 2};
+            break;
+        default:
+            xs = {-d / 2, 0, d / 2};
+            break;
     }
     for (std::size_t i = 0; i < shown.size() && i < xs.size(); ++i) {
         engine::Transform* t = shown[i]->transform();

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/LayerMask.h"
 #include "game/gameplay/Candy.h"
 #include "game/gameplay/MeshColor.h"
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void ColorFinalEffect::Start() { Apply(); }
+void ColorFinalEffect::Start() {
+    Apply();
+}
 
 void ColorFinalEffect::Apply() {
     if (cameraRender) cameraRender->backgroundColor = colorForeground;

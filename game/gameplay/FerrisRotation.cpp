@@ -5,6 +5,8 @@
 
 namespace game {
 
-void FerrisRotation::Update() { transform()->Rotate({0.0f, 0.0f, speed * engine::Time::deltaTime()}, engine::Space::Self); }
+void FerrisRotation::Update() {
+    transform()->Rotate({0.0f, 0.0f, speed * engine::Time::deltaTime()}, engine::Space::Self);
+}
 
 }  // namespace game

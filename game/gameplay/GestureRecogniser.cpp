@@ -27,7 +27,9 @@ void GestureRecogniser::OnPointerUp(engine::PointerEventData& /*e*/) {
     onPointerUp.Invoke();
 }
 
-void GestureRecogniser::OnPointerClick(engine::PointerEventData& /*e*/) { onClick.Invoke(); }
+void GestureRecogniser::OnPointerClick(engine::PointerEventData& /*e*/) {
+    onClick.Invoke();
+}
 
 void GestureRecogniser::OnBeginDrag(engine::PointerEventData& e) {
     _eventWasDrag = false;

@@ -8,7 +8,9 @@
 
 namespace game {
 
-void JarDefinition::Awake() { UpdateMaterial(); }
+void JarDefinition::Awake() {
+    UpdateMaterial();
+}
 
 void JarDefinition::UpdateMaterial() {
     Check();

@@ -45,7 +45,8 @@ engine::Routine JarReferenceImage2::PreviewCo(int levelIndex) {
 }
 
 void JarReferenceImage2::SetChallengeLevelIndex(int levelIndex) {
-    auto texture = engine::Resources::Load<engine::Texture2D>(fmt::format("ChallengeLevels/Level{0}", levelIndex));
+    auto texture =
+        engine::Resources::Load<engine::Texture2D>(fmt::format("ChallengeLevels/Level{0}", levelIndex));
     if (!texture) {
         gameObject()->SetActive(false);
         return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -19,8 +21,6 @@
 #include "game/gameplay/CandySenzor.h"
 #include "game/gameplay/CandySpawner.h"
 #include "game/gameplay/JarController.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioSource.h"
 #include "game/services/Sfx.h"
 #include "game/ui/PanelManager.h"
 

@@ -7,9 +7,13 @@
 
 namespace game {
 
-void MeshColor::Start() { Apply(); }
+void MeshColor::Start() {
+    Apply();
+}
 
-void MeshColor::Update() { Apply(); }
+void MeshColor::Update() {
+    Apply();
+}
 
 void MeshColor::Apply() {
     if (color == _lastColor) return;

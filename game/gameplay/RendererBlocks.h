@@ -18,8 +18,8 @@ public:
     static engine::MeshRenderer* FindRenderer(engine::GameObject& object);
     /// Sets `name` = `color` in the renderer's block (keeping what other components put there)
     /// for every material (`meshIndex` -1) or for material `meshIndex` only.
-    static void WriteColor(engine::MeshRenderer& renderer, engine::MaterialPropertyBlock& block, int meshIndex,
-                           std::string_view name, const engine::Color& color);
+    static void WriteColor(engine::MeshRenderer& renderer, engine::MaterialPropertyBlock& block,
+                           int meshIndex, std::string_view name, const engine::Color& color);
 };
 
 }  // namespace game

@@ -7,9 +7,13 @@
 
 namespace game {
 
-void SpecularColor::Start() { Apply(); }
+void SpecularColor::Start() {
+    Apply();
+}
 
-void SpecularColor::Update() { Apply(); }
+void SpecularColor::Update() {
+    Apply();
+}
 
 void SpecularColor::Apply() {
     if (!_meshRenderer) _meshRenderer = RendererBlocks::FindRenderer(*gameObject());

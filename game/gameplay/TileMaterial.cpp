@@ -5,7 +5,9 @@
 
 namespace game {
 
-void TileMaterial::Start() { Refresh(); }
+void TileMaterial::Start() {
+    Refresh();
+}
 
 void TileMaterial::Refresh() {
     if (!_propertyBlockTop) _propertyBlockTop = std::make_shared<engine::MaterialPropertyBlock>();

@@ -18,7 +18,8 @@ namespace game {
 bool BootGame(const BootOptions& options, std::string* error) {
     // Content first: the level services read it as soon as they exist.
     std::string why;
-    const std::string dir = options.contentDir.empty() ? ContentPaths::DefaultContentDir() : options.contentDir;
+    const std::string dir =
+        options.contentDir.empty() ? ContentPaths::DefaultContentDir() : options.contentDir;
     if (!ContentLibrary::Get().Load(dir, why)) {
         if (error) *error = why;
         return false;
@@ -35,7 +36,8 @@ bool BootGame(const BootOptions& options, std::string* error) {
         if (error) *error = why;
         return false;
     }
-    ReferencePictures::Install(options.referencesDir.empty() ? ReferencePictures::DefaultDir() : options.referencesDir);
+    ReferencePictures::Install(options.referencesDir.empty() ? ReferencePictures::DefaultDir()
+                                                             : options.referencesDir);
     RegisterServiceTemplates();
     RegisterScenes();
     Settings::Instance();  // first launch writes the default record
@@ -53,7 +55,9 @@ bool BootGame(const BootOptions& options, std::string* error) {
     if (options.challenge >= 0) {
         const int count = static_cast<int>(ChallengeLibrary::Get().puzzles().size());
         if (options.challenge >= count) {
-            if (error) *error = "no challenge " + std::to_string(options.challenge) + ": there are " + std::to_string(count);
+            if (error)
+                *error = "no challenge " + std::to_string(options.challenge) + ": there are " +
+                         std::to_string(count);
             return false;
         }
         ChallengeLevels::SetLevelIndex(options.challenge);

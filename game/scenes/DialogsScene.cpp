@@ -116,7 +116,8 @@ void BuildDialogsScene(engine::Scene& /*scene*/) {
 
     auto row = [&](const char* name, const char* label, bool on, float y) {
         auto* r = UIStyle::Rect(body, name, {0, y}, {760, 100});
-        UIStyle::Label(r, "Label", label, 50, p.ink, {-150, 0}, {460, 90}, true, engine::TextAnchor::MiddleLeft);
+        UIStyle::Label(r, "Label", label, 50, p.ink, {-150, 0}, {460, 90}, true,
+                       engine::TextAnchor::MiddleLeft);
         UIStyle::Switch(r, "Switch", on, {290, 0});
     };
     row("SoundRow", "Sound", true, -312);

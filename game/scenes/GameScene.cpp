@@ -6,10 +6,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
@@ -40,7 +40,6 @@
 #include "game/core/GameSystemsStarter.h"
 #include "game/core/SettingsLoader.h"
 #include "game/economy/Coins.h"
-#include "game/services/SoundLibrary.h"
 #include "game/gameplay/BottleController.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
@@ -53,15 +52,16 @@
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PlayFieldLook.h"
+#include "game/scenes/Scenes.h"
+#include "game/scenes/TutorialOverlay.h"
+#include "game/services/SoundLibrary.h"
 #include "game/tools/LevelRenderer.h"
 #include "game/tools/OnTheFlyLevelRenderer.h"
 #include "game/tools/TakeScreenshot.h"
 #include "game/tools/TransparentBackgroundScreenshotRecorder.h"
-#include "game/scenes/Scenes.h"
-#include "game/scenes/TutorialOverlay.h"
 #include "game/ui/BackButton.h"
-#include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/FitToParentWidth.h"
+#include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PauseInBackground.h"
 #include "game/ui/SafeArea.h"
@@ -234,8 +234,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     auto* coins = UIStyle::Counter(top, "Coins", engine::ShapeKind::Coin, "0", {130, 90}, {220, 70});
     auto* coinsCounter = coins->transform()->parent()->gameObject()->AddComponent<Coins>();
     coinsCounter->textCoins = coins;
-    auto* diamonds =
-        UIStyle::Counter(top, "Diamonds", engine::ShapeKind::Diamond, "0", {130, 5}, {220, 70});
+    auto* diamonds = UIStyle::Counter(top, "Diamonds", engine::ShapeKind::Diamond, "0", {130, 5}, {220, 70});
     auto* diamondsCounter = diamonds->transform()->parent()->gameObject()->AddComponent<Stars>();
     diamondsCounter->textCoins = diamonds;
     // Words of praise pop between the ring and the bottle while the pour goes on.
@@ -305,7 +304,8 @@ void AddPanels(Game& game) {
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
     BottleController* bottle = game.jarsMgr ? game.jarsMgr->jarRef.get() : nullptr;
-    LevelEndPanels::AddLevelCompleted(canvas, *manager, bottle, engine::FindObjectOfType<JarReferenceImage2>());
+    LevelEndPanels::AddLevelCompleted(canvas, *manager, bottle,
+                                      engine::FindObjectOfType<JarReferenceImage2>());
     LevelEndPanels::AddLevelFailed(canvas, *manager);
 
     MenuPanels::Pause(canvas, *manager);

@@ -311,8 +311,8 @@ void AddChallengeUnlocked(engine::RectTransform* view) {
 
 }  // namespace
 
-void LevelEndPanels::AddLevelCompleted(engine::Transform* canvas, PanelManager& manager, BottleController* bottle,
-                                       JarReferenceImage2* reference) {
+void LevelEndPanels::AddLevelCompleted(engine::Transform* canvas, PanelManager& manager,
+                                       BottleController* bottle, JarReferenceImage2* reference) {
     auto* root = UIStyle::Fill(canvas, "Panel-LevelCompleted");
     // Built inactive so every component wakes with its fields set; the manager shows it.
     root->gameObject()->SetActive(false);

@@ -24,11 +24,11 @@ void AddSceneBasics(engine::Scene& /*scene*/, bool withStarter) {
     sun->transform()->SetLocalEulerAngles({50, -30, 0});
     sun->AddComponent<engine::Light>();
     if (withStarter) {
-        engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music = "Music/Theme";
+        engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music =
+            "Music/Theme";
         engine::GameObject::Create("SettingsLoader")->AddComponent<SettingsLoader>();
     }
 }
-
 
 void RegisterScenes() {
     engine::SceneManager::Register(SceneIndex::MainMenu, "MainMenu", BuildMainMenuScene);

@@ -33,27 +33,28 @@ namespace {
 // A service template: one object named after the service carrying its component.
 template <class T>
 void AddService(bool survivesLoads) {
-    engine::Resources::AddTemplate(std::make_unique<engine::Template>(
-        ShortTypeName<T>(), [survivesLoads](engine::GameObject& root) {
+    engine::Resources::AddTemplate(
+        std::make_unique<engine::Template>(ShortTypeName<T>(), [survivesLoads](engine::GameObject& root) {
             root.AddComponent<T>()->dontDestroyOnLoad = survivesLoads;
         }));
 }
 
 void AddSceneManager() {
-    engine::Resources::AddTemplate(std::make_unique<engine::Template>("SceneManager", [](engine::GameObject& root) {
-        auto* loader = root.AddComponent<SceneManager>();
-        loader->dontDestroyOnLoad = true;
-        // A canvas above every other, covering the screen while a scene changes.
-        auto* canvas = engine::RectTransform::Create("LoaderCanvas", root.transform());
-        canvas->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(32000);
-        auto* overlay = UIStyle::Fill(canvas, "Overlay")->gameObject();
-        overlay->AddComponent<engine::Image>()->SetColor(engine::Color(0.99f, 0.86f, 0.92f, 1.0f));
-        auto* group = overlay->AddComponent<engine::CanvasGroup>();
-        group->SetAlpha(0);
-        group->SetBlocksRaycasts(false);
-        group->SetInteractable(false);
-        loader->canvasGroup = group;
-    }));
+    engine::Resources::AddTemplate(
+        std::make_unique<engine::Template>("SceneManager", [](engine::GameObject& root) {
+            auto* loader = root.AddComponent<SceneManager>();
+            loader->dontDestroyOnLoad = true;
+            // A canvas above every other, covering the screen while a scene changes.
+            auto* canvas = engine::RectTransform::Create("LoaderCanvas", root.transform());
+            canvas->gameObject()->AddComponent<engine::Canvas>()->SetSortingOrder(32000);
+            auto* overlay = UIStyle::Fill(canvas, "Overlay")->gameObject();
+            overlay->AddComponent<engine::Image>()->SetColor(engine::Color(0.99f, 0.86f, 0.92f, 1.0f));
+            auto* group = overlay->AddComponent<engine::CanvasGroup>();
+            group->SetAlpha(0);
+            group->SetBlocksRaycasts(false);
+            group->SetInteractable(false);
+            loader->canvasGroup = group;
+        }));
 }
 
 // The sound effects with the authored table, and the music player with its one source.
@@ -69,7 +70,8 @@ void AddSoundServices() {
         bgm->dontDestroyOnLoad = true;
         bgm->audioMixerGroup = SoundLibrary::MusicGroup();
         bgm->fadeTime = 1.0f;
-        auto* source = engine::GameObject::Create("Music", root.transform())->AddComponent<engine::AudioSource>();
+        auto* source =
+            engine::GameObject::Create("Music", root.transform())->AddComponent<engine::AudioSource>();
         source->outputAudioMixerGroup = bgm->audioMixerGroup;
         source->loop = true;
         source->priority = 0;  // effects never take the music's voice
@@ -80,14 +82,15 @@ void AddSoundServices() {
 
 // The wallet with the economy's scene data.
 void AddWallet() {
-    engine::Resources::AddTemplate(std::make_unique<engine::Template>("CoinsManager", [](engine::GameObject& root) {
-        auto* wallet = root.AddComponent<CoinsManager>();
-        wallet->dontDestroyOnLoad = true;
-        wallet->defaultCoinsCount = 0;
-        wallet->defaultDiamondsCount = 0;
-        wallet->rewardCoinsForFailed = 5;
-        wallet->addBonusLevelRewardPerLevel = 10;
-    }));
+    engine::Resources::AddTemplate(
+        std::make_unique<engine::Template>("CoinsManager", [](engine::GameObject& root) {
+            auto* wallet = root.AddComponent<CoinsManager>();
+            wallet->dontDestroyOnLoad = true;
+            wallet->defaultCoinsCount = 0;
+            wallet->defaultDiamondsCount = 0;
+            wallet->rewardCoinsForFailed = 5;
+            wallet->addBonusLevelRewardPerLevel = 10;
+        }));
 }
 
 // The daily gifts by streak day; the last repeats.
@@ -97,9 +100,9 @@ void AddDailyReward() {
             auto* daily = root.AddComponent<DailyRewardManager>();
             daily->dontDestroyOnLoad = true;
             using Type = DailyRewardManager::RewardType;
-            daily->rewardsByDays = {{Type::Coins, {}, 0, 50},    {Type::Coins, {}, 0, 100},
-                                    {Type::Diamonds, {}, 0, 5},  {Type::Coins, {}, 0, 150},
-                                    {Type::Coins, {}, 0, 200},   {Type::Diamonds, {}, 0, 10},
+            daily->rewardsByDays = {{Type::Coins, {}, 0, 50},   {Type::Coins, {}, 0, 100},
+                                    {Type::Diamonds, {}, 0, 5}, {Type::Coins, {}, 0, 150},
+                                    {Type::Coins, {}, 0, 200},  {Type::Diamonds, {}, 0, 10},
                                     {Type::Coins, {}, 0, 300}};
         }));
 }

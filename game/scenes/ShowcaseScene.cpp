@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
@@ -15,7 +16,6 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
-#include "engine/core/LayerMask.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -54,7 +54,8 @@ const T& Pick(const std::vector<T>& list, int index) {
 const ContentLibrary* EnsureContent() {
     if (auto* lib = ContentLibrary::Loaded()) return lib;
     std::string error;
-    if (ContentLibrary::Get().LoadCatalogue(ContentPaths::DefaultContentDir(), error)) return &ContentLibrary::Get();
+    if (ContentLibrary::Get().LoadCatalogue(ContentPaths::DefaultContentDir(), error))
+        return &ContentLibrary::Get();
     engine::Log::Error("Showcase: no catalogue ({0})", error);
     return nullptr;
 }
@@ -155,7 +156,8 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
     for (int k : kinds) size = std::max(size, Pick(cat.candies, k).size);
     const float fillTop = o.candies < 0 ? jarModel.meshHeight * 0.84f : 1e9f;
     const auto spots = JarModels::FillPositions(jarModel, size, o.candies < 0 ? 100000 : o.candies, fillTop);
-    auto* candies = engine::GameObject::Create("Candies", jar ? jar->transform() : content.bottle->transform());
+    auto* candies =
+        engine::GameObject::Create("Candies", jar ? jar->transform() : content.bottle->transform());
     if (content.jar) content.jar->ClearColors();
     const std::size_t total = spots.size();
     std::size_t kindIndex = 0;
@@ -167,11 +169,13 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
             if (content.jar && lastY < jarModel.meshHeight)
                 content.jar->AddColor(kGuideLines, (lastY + size * 0.45f) / jarModel.meshHeight);
             ++kindIndex;
-            nextSwitch += static_cast<std::size_t>(static_cast<float>(total) * shares[std::min<std::size_t>(kindIndex, 2)]);
+            nextSwitch += static_cast<std::size_t>(static_cast<float>(total) *
+                                                   shares[std::min<std::size_t>(kindIndex, 2)]);
         }
         const int kind = kinds[kindIndex];
         lastY = std::max(lastY, spots[i].y);
-        if (auto* c = Spawn(Pick(set.candies, kind), candies->transform(), spots[i], engine::Random::rotationUniform()))
+        if (auto* c = Spawn(Pick(set.candies, kind), candies->transform(), spots[i],
+                            engine::Random::rotationUniform()))
             content.candies.push_back(c);
     }
     if (content.jar && lastY > 0 && lastY < jarModel.meshHeight)
@@ -186,11 +190,14 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
         const float angle = (d % 2 ? 1.0f : -1.0f) * step * static_cast<float>((d + 1) / 2);
         const float a = angle * kPi / 180.0f;
         // All face the camera: the decorative stack is laid out in world axes.
-        auto* disp = Spawn(lib->dispenser(), pivot->transform(), {kRingRadius * std::sin(a), 0, kRingRadius * std::cos(a)});
+        auto* disp = Spawn(lib->dispenser(), pivot->transform(),
+                           {kRingRadius * std::sin(a), 0, kRingRadius * std::cos(a)});
         if (!disp) continue;
         // A still scene: the dispensers stand where a level's intro leaves them.
-        if (auto* animator = disp->GetComponentInChildren<engine::Animator>(true)) engine::DestroyImmediate(animator);
-        if (auto* tube = disp->transform()->Find("Root/Body/Tube"); tube && !tube->gameObject()->GetComponent<engine::MeshRenderer>())
+        if (auto* animator = disp->GetComponentInChildren<engine::Animator>(true))
+            engine::DestroyImmediate(animator);
+        if (auto* tube = disp->transform()->Find("Root/Body/Tube");
+            tube && !tube->gameObject()->GetComponent<engine::MeshRenderer>())
             DispenserModels::Build(*disp, geometry);
         std::vector<const engine::Template*> prefabs;
         std::vector<int> ids;
@@ -215,6 +222,8 @@ ShowcaseScene::Content ShowcaseScene::Build(const Options& o) {
     return content;
 }
 
-void BuildShowcaseScene(engine::Scene& /*scene*/) { ShowcaseScene::Build({}); }
+void BuildShowcaseScene(engine::Scene& /*scene*/) {
+    ShowcaseScene::Build({});
+}
 
 }  // namespace game

@@ -7,21 +7,17 @@
 #include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/PlayerPrefs.h"
-#include "game/core/Game.h"
-#include "game/economy/CoinsManager.h"
-#include "game/core/SceneManager.h"
-#include "game/scenes/SceneIndex.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/core/Game.h"
 #include "game/core/GameEvents.h"
 #include "game/core/SceneManager.h"
+#include "game/economy/CoinsManager.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
 #include "game/gameplay/JarsManager.h"
@@ -178,16 +174,17 @@ void AutoPlayer::OnLevelCompleted(int /*levelIndex*/) {
     nlohmann::json landed = nlohmann::json::object();
     if (game)
         for (const auto& [kind, count] : game->candiesByType()) landed[std::to_string(kind)] = count;
-    levels_.push_back({{"mode", "normal"},
-                       {"index", levelIndex_},
-                       {"absolute_index", absoluteIndex_},
-                       {"landed", landed},
-                       {"match", lastMatch_},
-                       {"score", -1.0},
-                       {"frames", engine::Time::frameCount() - startFrame_},
-                       {"game_seconds", engine::Time::time() - startTime_},
-                       {"wall_seconds",
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count()}});
+    levels_.push_back(
+        {{"mode", "normal"},
+         {"index", levelIndex_},
+         {"absolute_index", absoluteIndex_},
+         {"landed", landed},
+         {"match", lastMatch_},
+         {"score", -1.0},
+         {"frames", engine::Time::frameCount() - startFrame_},
+         {"game_seconds", engine::Time::time() - startTime_},
+         {"wall_seconds",
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall_).count()}});
     engine::Log::Info("Autoplay: level {0} done, match {1}", levelIndex_, lastMatch_);
     started_ = false;
     state_ = State::WaitPanel;
@@ -217,7 +214,8 @@ void AutoPlayer::Update() {
                 return;
             }
             if (rangeFrom >= 0 && nextInRange_ < 0) {
-                if (!SceneManager::Loading() && engine::Time::unscaledTime() > 1.0f) LoadRangeLevel(rangeFrom);
+                if (!SceneManager::Loading() && engine::Time::unscaledTime() > 1.0f)
+                    LoadRangeLevel(rangeFrom);
                 return;
             }
             // Outside a level (the menu), the bot presses play as a player would.
@@ -294,14 +292,19 @@ void AutoPlayer::Update() {
     }
 }
 
-void AutoPlayer::FinishLevel() { state_ = levelsPlayed() < levelsToPlay ? State::WaitLevel : State::Quit; }
+void AutoPlayer::FinishLevel() {
+    state_ = levelsPlayed() < levelsToPlay ? State::WaitLevel : State::Quit;
+}
 
 // The modes' bot ends a run here: the report goes out a frame later, like a level end's.
-void AutoPlayer::Finish() { state_ = State::Quit; }
+void AutoPlayer::Finish() {
+    state_ = State::Quit;
+}
 
 nlohmann::json AutoPlayer::Report() const {
     const CoinsManager* wallet = CoinsManager::HasInstance() ? CoinsManager::Instance() : nullptr;
-    const int coins = engine::PlayerPrefs::GetInt(CoinsManager::COINS_KEY, wallet ? wallet->defaultCoinsCount : 0);
+    const int coins =
+        engine::PlayerPrefs::GetInt(CoinsManager::COINS_KEY, wallet ? wallet->defaultCoinsCount : 0);
     const int diamonds =
         engine::PlayerPrefs::GetInt(CoinsManager::DIAMONDS_KEY, wallet ? wallet->defaultDiamondsCount : 0);
     return {{"levels", levels_},

@@ -60,6 +60,8 @@ void Automation::Stop() {
     if (events_) events_->flush();
 }
 
-int Automation::exitCode() const { return driver_ ? driver_->exitCode() : 0; }
+int Automation::exitCode() const {
+    return driver_ ? driver_->exitCode() : 0;
+}
 
 }  // namespace game

@@ -22,7 +22,9 @@ namespace game {
 ChallengeLevelRenderer::ChallengeLevelRenderer() = default;
 ChallengeLevelRenderer::~ChallengeLevelRenderer() = default;
 
-void ChallengeLevelRenderer::Start() { StartCoroutine(ProcessLevels()); }
+void ChallengeLevelRenderer::Start() {
+    StartCoroutine(ProcessLevels());
+}
 
 engine::Routine ChallengeLevelRenderer::ProcessLevels() {
     co_await engine::NextFrame{};
@@ -49,10 +51,12 @@ engine::Routine ChallengeLevelRenderer::ProcessLevels() {
         if (!jar) continue;
         co_await engine::NextFrame{};
         auto picture = _capture->Capture({jar});
-        const std::string path = ReferencePictures::FileFor(outputDir, ReferencePictures::ChallengeResource(index));
+        const std::string path =
+            ReferencePictures::FileFor(outputDir, ReferencePictures::ChallengeResource(index));
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-        if (!picture || !picture->SavePNG(path, false)) engine::Log::Error("Could not write the picture {0}", path);
+        if (!picture || !picture->SavePNG(path, false))
+            engine::Log::Error("Could not write the picture {0}", path);
         builder->ReleaseCandies();
         engine::Destroy(jar);
         co_await engine::NextFrame{};

@@ -6,9 +6,15 @@ namespace game {
 
 namespace {
 
-nlohmann::json Payload(int v) { return v; }
-nlohmann::json Payload(float v) { return v; }
-nlohmann::json Payload(int kind, float fill) { return nlohmann::json::array({kind, fill}); }
+nlohmann::json Payload(int v) {
+    return v;
+}
+nlohmann::json Payload(float v) {
+    return v;
+}
+nlohmann::json Payload(int kind, float fill) {
+    return nlohmann::json::array({kind, fill});
+}
 nlohmann::json Payload(Candy* candy, int jar) {
     nlohmann::json j{{"jar", jar}};
     if (candy) {
@@ -17,7 +23,9 @@ nlohmann::json Payload(Candy* candy, int jar) {
     }
     return j;
 }
-nlohmann::json Payload(ItemType type, int index) { return nlohmann::json::array({static_cast<int>(type), index}); }
+nlohmann::json Payload(ItemType type, int index) {
+    return nlohmann::json::array({static_cast<int>(type), index});
+}
 
 }  // namespace
 

@@ -46,8 +46,10 @@ bool JarCapture::Draw(const std::vector<engine::GameObject*>& subjects) {
         for (auto* r : subject->GetComponentsInChildren<engine::Renderer>()) {
             if (!r->renderMesh() || !r->gameObject()->activeInHierarchy()) continue;
             const engine::Bounds b = r->bounds();
-            if (!any) box = b;
-            else box.Encapsulate(b);
+            if (!any)
+                box = b;
+            else
+                box.Encapsulate(b);
             any = true;
         }
     }
@@ -61,7 +63,8 @@ bool JarCapture::Draw(const std::vector<engine::GameObject*>& subjects) {
             const glm::vec3 corner =
                 box.center + box.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
             const glm::vec3 v = camera_->WorldToViewportPoint(corner);
-            if (v.z <= camera_->nearClipPlane || std::abs(v.x - 0.5f) > kMargin || std::abs(v.y - 0.5f) > kMargin)
+            if (v.z <= camera_->nearClipPlane || std::abs(v.x - 0.5f) > kMargin ||
+                std::abs(v.y - 0.5f) > kMargin)
                 return false;
         }
         return true;

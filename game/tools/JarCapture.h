@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
-#include "engine/core/GameObject.h"
 
 namespace engine {
 class RenderTexture;

@@ -18,12 +18,12 @@
 #include "game/core/SceneManager.h"
 #include "game/gameplay/BottleController.h"
 #include "game/gameplay/ButtonsGroup.h"
-#include "game/levels/LevelSet.h"
 #include "game/gameplay/CandySpawner.h"
 #include "game/gameplay/ColorFinalEffect.h"
 #include "game/gameplay/JarController.h"
 #include "game/gameplay/JarDefinition.h"
 #include "game/gameplay/JarsManager.h"
+#include "game/levels/LevelSet.h"
 #include "game/levels/Levels.h"
 #include "game/scenes/SceneIndex.h"
 #include "game/tools/ChallengeLevelRenderer.h"
@@ -39,7 +39,9 @@ double WallSeconds() {
 }
 }  // namespace
 
-LevelRenderer::Run& LevelRenderer::CurrentRun() { return engine::Engine::Current().Get<Run>(); }
+LevelRenderer::Run& LevelRenderer::CurrentRun() {
+    return engine::Engine::Current().Get<Run>();
+}
 
 void LevelRenderer::Install(Game& game, engine::Camera& mainCamera) {
     Run& run = CurrentRun();
@@ -47,7 +49,8 @@ void LevelRenderer::Install(Game& game, engine::Camera& mainCamera) {
     if (run.challenges) {
         if (auto* hud = game.hudCanvasGroup.get()) hud->gameObject()->SetActive(false);
         mainCamera.SetEnabled(false);
-        auto* challenges = engine::GameObject::Create("ChallengeLevelRenderer")->AddComponent<ChallengeLevelRenderer>();
+        auto* challenges =
+            engine::GameObject::Create("ChallengeLevelRenderer")->AddComponent<ChallengeLevelRenderer>();
         challenges->outputDir = run.outDir;
         challenges->bgColor = run.background;
         return;
@@ -60,12 +63,15 @@ void LevelRenderer::Install(Game& game, engine::Camera& mainCamera) {
     tool->maxLevelToRender = run.to;
     tool->bgColor = run.background;
     if (auto* hud = game.hudCanvasGroup.get()) tool->objectsToDeactivate.emplace_back(hud->gameObject());
-    if (auto* buttons = game.buttonsGroup.get()) tool->objectsToDeactivate.emplace_back(buttons->gameObject());
+    if (auto* buttons = game.buttonsGroup.get())
+        tool->objectsToDeactivate.emplace_back(buttons->gameObject());
     if (auto* panels = engine::GameObject::Find("Panels")) tool->objectsToDeactivate.emplace_back(panels);
     if (auto* ring = game.jarsMgr ? game.jarsMgr->jarsParentTransform.get() : nullptr)
         tool->objectsToHideInPicture.emplace_back(ring->gameObject());
-    if (auto* back = game.backgroundParent.get()) tool->objectsToHideInPicture.emplace_back(back->gameObject());
-    if (auto* podium = game.podiumParent.get()) tool->objectsToHideInPicture.emplace_back(podium->gameObject());
+    if (auto* back = game.backgroundParent.get())
+        tool->objectsToHideInPicture.emplace_back(back->gameObject());
+    if (auto* podium = game.podiumParent.get())
+        tool->objectsToHideInPicture.emplace_back(podium->gameObject());
 }
 
 LevelRenderer::LevelRenderer() = default;
@@ -150,14 +156,16 @@ engine::Routine LevelRenderer::ProcessLevel(Level level) {
 
     if (!level.ratios.empty()) {
         for (int r = 0; r < static_cast<int>(level.ratios.size()); ++r) {
-            const auto& entity = level.entities[static_cast<std::size_t>(level.ratios[static_cast<std::size_t>(r)].entityIndex)];
+            const auto& entity = level.entities[static_cast<std::size_t>(
+                level.ratios[static_cast<std::size_t>(r)].entityIndex)];
             const int j = ring->FindJarIndexByPrefabs(entity.getPrefabs(level));
             co_await TurnToCo(j);
             co_await processEntityWithRatioCo(j, r, level, total);
         }
     } else {
         for (int e = 0; e < static_cast<int>(level.entities.size()); ++e) {
-            const int j = ring->FindJarIndexByPrefabs(level.entities[static_cast<std::size_t>(e)].getPrefabs(level));
+            const int j =
+                ring->FindJarIndexByPrefabs(level.entities[static_cast<std::size_t>(e)].getPrefabs(level));
             co_await TurnToCo(j);
             co_await processEntityWithEntityCo(e, j, level, total);
         }
@@ -167,7 +175,8 @@ engine::Routine LevelRenderer::ProcessLevel(Level level) {
     if (auto* bottle = ring->jarRef.get()) {
         bottle->ShowLeadModel(level.lead, level.color);
         if (auto* jar = bottle->GetJar())
-            if (auto* lid = jar->transform()->Find(JarModels::kLidAnimator)) lid->gameObject()->SetActive(true);
+            if (auto* lid = jar->transform()->Find(JarModels::kLidAnimator))
+                lid->gameObject()->SetActive(true);
     }
     co_await engine::WaitForSeconds(timeWaitEnd);
 
@@ -217,13 +226,16 @@ engine::Routine LevelRenderer::PourCo(int jarIndex, int count) {
     }
 }
 
-engine::Routine LevelRenderer::processEntityWithRatioCo(int jarIndex, int ratioIndex, Level level, int total) {
+engine::Routine LevelRenderer::processEntityWithRatioCo(int jarIndex, int ratioIndex, Level level,
+                                                        int total) {
     const auto& ratio = level.ratios[static_cast<std::size_t>(ratioIndex)];
     const auto& entity = level.entities[static_cast<std::size_t>(ratio.entityIndex)];
-    co_await PourCo(jarIndex, engine::Mathf::RoundToInt(entity.count * ratio.ratio * static_cast<float>(total)));
+    co_await PourCo(jarIndex,
+                    engine::Mathf::RoundToInt(entity.count * ratio.ratio * static_cast<float>(total)));
 }
 
-engine::Routine LevelRenderer::processEntityWithEntityCo(int entityIndex, int jarIndex, Level level, int total) {
+engine::Routine LevelRenderer::processEntityWithEntityCo(int entityIndex, int jarIndex, Level level,
+                                                         int total) {
     const auto& entity = level.entities[static_cast<std::size_t>(entityIndex)];
     co_await PourCo(jarIndex, engine::Mathf::RoundToInt(entity.count * static_cast<float>(total)));
 }
@@ -238,10 +250,12 @@ engine::Routine LevelRenderer::RenderFrameFromFirstCamera(int levelIndex) {
     if (jarsManager)
         if (auto* bottle = jarsManager->jarRef.get()) subjects.push_back(bottle->gameObject());
     auto picture = _capture->Capture(subjects);
-    const std::string path = ReferencePictures::FileFor(outputDir, ReferencePictures::LevelResource(levelIndex));
+    const std::string path =
+        ReferencePictures::FileFor(outputDir, ReferencePictures::LevelResource(levelIndex));
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    if (!picture || !picture->SavePNG(path, false)) engine::Log::Error("Could not write the picture {0}", path);
+    if (!picture || !picture->SavePNG(path, false))
+        engine::Log::Error("Could not write the picture {0}", path);
 }
 
 void LevelRenderer::OnCandySpawned(engine::GameObject*) {}

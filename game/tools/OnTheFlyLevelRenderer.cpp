@@ -45,16 +45,19 @@ std::vector<const engine::Template*> PourOrder(const Level& level, int total) {
         for (int i = 0; i < n; ++i) out.push_back(kinds[static_cast<std::size_t>(i) % kinds.size()]);
     };
     if (!level.ratios.empty()) {
-        for (const auto& r : level.ratios) lay(r.entityIndex, level.entities[static_cast<std::size_t>(r.entityIndex)].count * r.ratio);
+        for (const auto& r : level.ratios)
+            lay(r.entityIndex, level.entities[static_cast<std::size_t>(r.entityIndex)].count * r.ratio);
     } else {
-        for (int e = 0; e < static_cast<int>(level.entities.size()); ++e) lay(e, level.entities[static_cast<std::size_t>(e)].count);
+        for (int e = 0; e < static_cast<int>(level.entities.size()); ++e)
+            lay(e, level.entities[static_cast<std::size_t>(e)].count);
     }
     return out;
 }
 
 }  // namespace
 
-engine::GameObject* OnTheFlyLevelRenderer::CandyBuffer::Instantiate(const engine::Template& tmpl, engine::Transform* parent) {
+engine::GameObject* OnTheFlyLevelRenderer::CandyBuffer::Instantiate(const engine::Template& tmpl,
+                                                                    engine::Transform* parent) {
     auto& list = gameObjectsByPrefabs[&tmpl];
     for (auto& ref : list)
         if (auto* go = ref.get(); go && !go->activeSelf()) return go;
@@ -80,10 +83,13 @@ void OnTheFlyLevelRenderer::Awake() {
     }
 }
 
-void OnTheFlyLevelRenderer::OnDestroy() { SingletonComponent::OnDestroy(); }
+void OnTheFlyLevelRenderer::OnDestroy() {
+    SingletonComponent::OnDestroy();
+}
 
 std::string OnTheFlyLevelRenderer::CachedFile(int levelIndex) const {
-    return cacheDir.empty() ? std::string() : (fs::path(cacheDir) / fmt::format("Level{0}.png", levelIndex)).string();
+    return cacheDir.empty() ? std::string()
+                            : (fs::path(cacheDir) / fmt::format("Level{0}.png", levelIndex)).string();
 }
 
 void OnTheFlyLevelRenderer::ClearReset() {
@@ -92,8 +98,8 @@ void OnTheFlyLevelRenderer::ClearReset() {
     _held.reset();
 }
 
-void OnTheFlyLevelRenderer::RenderLevelTexture(int levelIndex,
-                                               std::function<void(std::shared_ptr<engine::Texture>)> levelCallback) {
+void OnTheFlyLevelRenderer::RenderLevelTexture(
+    int levelIndex, std::function<void(std::shared_ptr<engine::Texture>)> levelCallback) {
     if (didFinishRendering) {
         onTextureReady.Invoke(_held);
         if (levelCallback) levelCallback(_held);
@@ -118,12 +124,13 @@ void OnTheFlyLevelRenderer::Finish(std::shared_ptr<engine::Texture> texture,
 }
 
 engine::GameObject* OnTheFlyLevelRenderer::BuildFinishedJar(
-    int jarIndex, const std::function<std::vector<const engine::Template*>(int)>& pourOrder, int lid, int color,
-    engine::Transform* parent) {
+    int jarIndex, const std::function<std::vector<const engine::Template*>(int)>& pourOrder, int lid,
+    int color, engine::Transform* parent) {
     const ContentLibrary* content = ContentLibrary::Loaded();
     if (!content) return nullptr;
     const LevelSet& set = content->levelSet();
-    if (jarIndex < 0 || jarIndex >= static_cast<int>(set.jars.size()) || !set.jars[static_cast<std::size_t>(jarIndex)] ||
+    if (jarIndex < 0 || jarIndex >= static_cast<int>(set.jars.size()) ||
+        !set.jars[static_cast<std::size_t>(jarIndex)] ||
         jarIndex >= static_cast<int>(content->catalogue().jars.size()))
         return nullptr;
     engine::GameObject* jar = engine::Instantiate(*set.jars[static_cast<std::size_t>(jarIndex)], parent);
@@ -158,10 +165,12 @@ engine::GameObject* OnTheFlyLevelRenderer::BuildFinishedJar(
         engine::GameObject* cap = engine::Instantiate(*set.caps[static_cast<std::size_t>(lid)], anchor);
         ResetLocal(cap->transform());
         if (color >= 0 && color < static_cast<int>(set.colors.size()))
-            if (auto* mc = cap->GetComponentInChildren<MeshColor>(true)) mc->color = set.colors[static_cast<std::size_t>(color)];
+            if (auto* mc = cap->GetComponentInChildren<MeshColor>(true))
+                mc->color = set.colors[static_cast<std::size_t>(color)];
         cap->SetActive(true);
     }
-    if (auto* animator = jar->transform()->Find(JarModels::kLidAnimator)) animator->gameObject()->SetActive(true);
+    if (auto* animator = jar->transform()->Find(JarModels::kLidAnimator))
+        animator->gameObject()->SetActive(true);
     return jar;
 }
 
@@ -173,8 +182,8 @@ void OnTheFlyLevelRenderer::ReleaseCandies() {
     candyBuffer.ClearAll();
 }
 
-engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(int levelIndex,
-                                                            std::function<void(std::shared_ptr<engine::Texture>)> levelCallback) {
+engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(
+    int levelIndex, std::function<void(std::shared_ptr<engine::Texture>)> levelCallback) {
     isRendering = true;
     renderingLevelIndex = levelIndex;
     didFinishRendering = false;
@@ -189,15 +198,17 @@ engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(int levelIndex,
     const Level level = Levels::Instance()->GetLevelByIndex(levelIndex);
     const LevelSet& set = Levels::Instance()->LevelSet();
     const ContentLibrary* content = ContentLibrary::Loaded();
-    if (!content || level.jar < 0 || level.jar >= static_cast<int>(set.jars.size()) || !set.jars[static_cast<std::size_t>(level.jar)] ||
+    if (!content || level.jar < 0 || level.jar >= static_cast<int>(set.jars.size()) ||
+        !set.jars[static_cast<std::size_t>(level.jar)] ||
         level.jar >= static_cast<int>(content->catalogue().jars.size())) {
         isRendering = false;
         co_return;
     }
     if (auto* old = oldJarGo.get()) old->SetActive(false);
     // Candies where a pour leaves them, laid from the bottom up; they never move.
-    engine::GameObject* jar = BuildFinishedJar(level.jar, [&level](int total) { return PourOrder(level, total); },
-                                               level.lead, level.color, jarSpawnersTrs.get());
+    engine::GameObject* jar = BuildFinishedJar(
+        level.jar, [&level](int total) { return PourOrder(level, total); }, level.lead, level.color,
+        jarSpawnersTrs.get());
     if (!jar) {
         isRendering = false;
         co_return;
@@ -210,14 +221,17 @@ engine::Routine OnTheFlyLevelRenderer::RenderLevelTextureCo(int levelIndex,
     if (auto picture = _capture->Capture({jar})) {
         if (!cached.empty()) {
             fs::create_directories(cacheDir, ec);
-            if (!picture->SavePNG(cached, false)) engine::Log::Warning("Could not keep the level preview {0}", cached);
+            if (!picture->SavePNG(cached, false))
+                engine::Log::Warning("Could not keep the level preview {0}", cached);
         }
         result = picture;
     }
     ReleaseCandies();
     jar->SetActive(false);
-    if (result) Finish(result, levelCallback);
-    else isRendering = false;
+    if (result)
+        Finish(result, levelCallback);
+    else
+        isRendering = false;
 }
 
 }  // namespace game

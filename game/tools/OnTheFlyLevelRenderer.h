@@ -55,7 +55,8 @@ public:
 
     /// Answers with the held picture when one is finished, renders one when idle, and drops
     /// the request while a render runs.
-    void RenderLevelTexture(int levelIndex, std::function<void(std::shared_ptr<engine::Texture>)> levelCallback);
+    void RenderLevelTexture(int levelIndex,
+                            std::function<void(std::shared_ptr<engine::Texture>)> levelCallback);
     /// Forgets the held picture, so the next request renders anew.
     void ClearReset();
     void ContextMenu_RenderLevelTexture() { RenderLevelTexture(26, nullptr); }
@@ -63,9 +64,9 @@ public:
     /// Makes jar model `jarIndex` under `parent` with the candies `pourOrder(capacity)` gives
     /// laid from the bottom up (pooled, kinematic), and lid `lid` in colour `color` (-1: none)
     /// closed on it; nullptr when the jar does not exist.
-    engine::GameObject* BuildFinishedJar(int jarIndex,
-                                         const std::function<std::vector<const engine::Template*>(int)>& pourOrder,
-                                         int lid, int color, engine::Transform* parent);
+    engine::GameObject* BuildFinishedJar(
+        int jarIndex, const std::function<std::vector<const engine::Template*>(int)>& pourOrder, int lid,
+        int color, engine::Transform* parent);
     /// Puts every pooled candy back, inactive.
     void ReleaseCandies();
 
@@ -78,8 +79,10 @@ public:
     void OnDestroy() override;
 
 private:
-    engine::Routine RenderLevelTextureCo(int levelIndex, std::function<void(std::shared_ptr<engine::Texture>)> levelCallback);
-    void Finish(std::shared_ptr<engine::Texture> texture, const std::function<void(std::shared_ptr<engine::Texture>)>& callback);
+    engine::Routine RenderLevelTextureCo(int levelIndex,
+                                         std::function<void(std::shared_ptr<engine::Texture>)> levelCallback);
+    void Finish(std::shared_ptr<engine::Texture> texture,
+                const std::function<void(std::shared_ptr<engine::Texture>)>& callback);
 
     std::unique_ptr<JarCapture> _capture;
     std::shared_ptr<engine::Texture> _held;

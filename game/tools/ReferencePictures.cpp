@@ -24,21 +24,24 @@ std::string ReferencePictures::FileFor(const std::string& dir, const std::string
     return (fs::path(dir) / (resource + ".png")).string();
 }
 
-std::string ReferencePictures::LevelResource(int levelIndex) { return fmt::format("Levels/Level{0}", levelIndex); }
+std::string ReferencePictures::LevelResource(int levelIndex) {
+    return fmt::format("Levels/Level{0}", levelIndex);
+}
 
 std::string ReferencePictures::ChallengeResource(int levelIndex) {
     return fmt::format("ChallengeLevels/Level{0}", levelIndex);
 }
 
 void ReferencePictures::Install(const std::string& dir) {
-    engine::Resources::SetLoader<engine::Texture2D>([dir](const std::string& path) -> std::shared_ptr<engine::Texture2D> {
-        // Only plain names below the folder: a resource path never climbs out of it.
-        if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return nullptr;
-        std::error_code ec;
-        const std::string file = FileFor(dir, path);
-        if (!fs::is_regular_file(file, ec)) return nullptr;
-        return engine::Texture2D::LoadFromFile(file);
-    });
+    engine::Resources::SetLoader<engine::Texture2D>(
+        [dir](const std::string& path) -> std::shared_ptr<engine::Texture2D> {
+            // Only plain names below the folder: a resource path never climbs out of it.
+            if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return nullptr;
+            std::error_code ec;
+            const std::string file = FileFor(dir, path);
+            if (!fs::is_regular_file(file, ec)) return nullptr;
+            return engine::Texture2D::LoadFromFile(file);
+        });
 }
 
 }  // namespace game

@@ -68,7 +68,8 @@ bool ScriptParser::Parse(std::string_view text, const std::string& path, std::ve
         else if (name == "key_down" || name == "key_up" || name == "key") {
             // Key names are read in any case; a name no key has would silently press nothing.
             auto& arg = j[name];
-            const std::string key = arg.is_string() ? engine::KeyNames::Normalize(arg.get<std::string>()) : "";
+            const std::string key =
+                arg.is_string() ? engine::KeyNames::Normalize(arg.get<std::string>()) : "";
             if (!arg.is_string())
                 why = name + " needs a key name";
             else if (key.empty())

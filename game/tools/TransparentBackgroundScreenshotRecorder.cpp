@@ -27,8 +27,10 @@ TransparentBackgroundScreenshotRecorder::TransparentBackgroundScreenshotRecorder
 TransparentBackgroundScreenshotRecorder::~TransparentBackgroundScreenshotRecorder() = default;
 
 void TransparentBackgroundScreenshotRecorder::Update() {
-    if (engine::Input::GetKeyDown("f10")) StartCapture();
-    else if (engine::Input::GetKeyUp("f10")) StopCapture();
+    if (engine::Input::GetKeyDown("f10"))
+        StartCapture();
+    else if (engine::Input::GetKeyUp("f10"))
+        StopCapture();
 }
 
 void TransparentBackgroundScreenshotRecorder::LateUpdate() {
@@ -38,10 +40,13 @@ void TransparentBackgroundScreenshotRecorder::LateUpdate() {
         return;
     }
     StopCapture();
-    engine::Log::Info("Complete! " + std::to_string(videoFrame) + " videoframes rendered. File names are 0 indexed)");
+    engine::Log::Info("Complete! " + std::to_string(videoFrame) +
+                      " videoframes rendered. File names are 0 indexed)");
 }
 
-void TransparentBackgroundScreenshotRecorder::OnDestroy() { StopCapture(); }
+void TransparentBackgroundScreenshotRecorder::OnDestroy() {
+    StopCapture();
+}
 
 void TransparentBackgroundScreenshotRecorder::StartCapture() {
     if (isWorking) return;
@@ -66,7 +71,8 @@ void TransparentBackgroundScreenshotRecorder::HideSceneParts() {
         if (auto* back = game->backgroundParent.get()) back->gameObject()->SetActive(false);
     if (hideButtons)
         if (auto* buttons = game->buttonsGroup.get()) buttons->gameObject()->SetActive(false);
-    if (!ring || ring->selectedJarIndex < 0 || ring->selectedJarIndex >= static_cast<int>(ring->jars.size())) return;
+    if (!ring || ring->selectedJarIndex < 0 || ring->selectedJarIndex >= static_cast<int>(ring->jars.size()))
+        return;
     JarController* jar = ring->jars[static_cast<std::size_t>(ring->selectedJarIndex)].get();
     if (!jar) return;
     auto hide = [jar](const char* path) {
@@ -77,7 +83,8 @@ void TransparentBackgroundScreenshotRecorder::HideSceneParts() {
     if (hideTube) hide("Root/Body/Tube");
 }
 
-engine::GameObject* TransparentBackgroundScreenshotRecorder::MakeCamera(const char* name, const engine::Color& background) {
+engine::GameObject* TransparentBackgroundScreenshotRecorder::MakeCamera(const char* name,
+                                                                        const engine::Color& background) {
     auto* go = engine::GameObject::Create(name);
     auto* cam = go->AddComponent<engine::Camera>();
     const engine::Camera& main = *mainCam;
@@ -109,8 +116,9 @@ void TransparentBackgroundScreenshotRecorder::CreateBlackAndWhiteCameras() {
 }
 
 void TransparentBackgroundScreenshotRecorder::CreateNewFolderForScreenshots() {
-    const fs::path base = baseFolder.empty() ? fs::path(engine::Engine::Current().options().dataDir) / "recordings"
-                                             : fs::path(baseFolder);
+    const fs::path base = baseFolder.empty()
+                              ? fs::path(engine::Engine::Current().options().dataDir) / "recordings"
+                              : fs::path(baseFolder);
     std::error_code ec;
     fs::path folder = base / folderBaseName;
     for (int n = 1; fs::exists(folder, ec); ++n) folder = base / (folderBaseName + std::to_string(n));
@@ -145,7 +153,8 @@ engine::Routine TransparentBackgroundScreenshotRecorder::CaptureFrame() {
     engine::Log::Info("Rendered frame " + std::to_string(videoFrame));
 }
 
-void TransparentBackgroundScreenshotRecorder::RenderCamToTexture(engine::Camera& cam, engine::Texture2D& tex) {
+void TransparentBackgroundScreenshotRecorder::RenderCamToTexture(engine::Camera& cam,
+                                                                 engine::Texture2D& tex) {
     cam.SetTargetTexture(_target);
     cam.Render();
     engine::RenderTexture* previous = engine::RenderTexture::active();
@@ -158,7 +167,8 @@ void TransparentBackgroundScreenshotRecorder::WriteScreenImageToTexture(engine::
     tex.ReadPixels({0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, 0, 0);
 }
 
-void TransparentBackgroundScreenshotRecorder::Compose(const float black[3], const float white[3], float out[4]) {
+void TransparentBackgroundScreenshotRecorder::Compose(const float black[3], const float white[3],
+                                                      float out[4]) {
     const float alpha = black[0] - white[0] + 1.0f;
     for (int k = 0; k < 3; ++k) out[k] = alpha != 0.0f ? black[k] / alpha : 0.0f;
     out[3] = alpha;
@@ -174,13 +184,15 @@ void TransparentBackgroundScreenshotRecorder::CalculateOutputTexture() {
         float out[4];
         Compose(black, white, out);
         for (int k = 0; k < 4; ++k)
-            o[i + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(std::clamp(out[k], 0.0f, 1.0f) * 255.0f + 0.5f);
+            o[i + static_cast<std::size_t>(k)] =
+                static_cast<std::uint8_t>(std::clamp(out[k], 0.0f, 1.0f) * 255.0f + 0.5f);
     }
 }
 
 void TransparentBackgroundScreenshotRecorder::SavePng() {
     const std::string path = fmt::format("{0}/{1:04d} shot.png", folderName, videoFrame);
-    if (!textureTransparentBackground->SavePNG(path)) engine::Log::Warning("Could not write the frame {0}", path);
+    if (!textureTransparentBackground->SavePNG(path))
+        engine::Log::Warning("Could not write the frame {0}", path);
 }
 
 void TransparentBackgroundScreenshotRecorder::StopCapture() {

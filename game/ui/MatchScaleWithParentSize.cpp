@@ -9,7 +9,9 @@ void MatchScaleWithParentSize::Awake() {
     if (!parentRectTrs) parentRectTrs = dynamic_cast<engine::RectTransform*>(transform()->parent());
 }
 
-void MatchScaleWithParentSize::Start() { StartCoroutine(StartCo()); }
+void MatchScaleWithParentSize::Start() {
+    StartCoroutine(StartCo());
+}
 
 engine::Routine MatchScaleWithParentSize::StartCo() {
     while (!parentRectTrs || parentRectTrs->rect().width == 0) co_await engine::NextFrame{};

@@ -57,9 +57,13 @@ engine::GameObject* PanelManager::Show(const std::string& title, bool alwaysFade
     return a->gameObject();
 }
 
-engine::GameObject* PanelManager::showPanel(const std::string& title) { return Show(title, false); }
+engine::GameObject* PanelManager::showPanel(const std::string& title) {
+    return Show(title, false);
+}
 
-void PanelManager::simpleShowPanel(const std::string& title) { Show(title, true); }
+void PanelManager::simpleShowPanel(const std::string& title) {
+    Show(title, true);
+}
 
 void PanelManager::toggleShowPanel(const std::string& title) {
     engine::GameObject* go = findPanel(title);

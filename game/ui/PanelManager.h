@@ -63,7 +63,8 @@ public:
     /// Shows the panel and waits until it is no longer current.
     engine::Routine showPanelCoroutine(std::string title);
     /// Waits until `a`'s own object is inactive, then calls `callback` (if any) once.
-    engine::Routine waitForPanelHiddenCoroutine(engine::Ref<engine::Animator> a, std::function<void()> callback);
+    engine::Routine waitForPanelHiddenCoroutine(engine::Ref<engine::Animator> a,
+                                                std::function<void()> callback);
 
     void Start() override;
 

@@ -20,7 +20,9 @@ void ScaleByAspectRatio::updateScale() {
     transform()->SetLocalScale({s, s, 1.0f});
 }
 
-void ScaleByAspectRatio::Start() { updateScale(); }
+void ScaleByAspectRatio::Start() {
+    updateScale();
+}
 
 void ScaleByAspectRatio::Update() {
     if (Aspect() != _lastAspect) updateScale();

@@ -10,7 +10,9 @@ struct ShownFlag {
 };
 }  // namespace
 
-bool ShowOnlyFirstTime::didShow() { return engine::Engine::Current().Get<ShownFlag>().value; }
+bool ShowOnlyFirstTime::didShow() {
+    return engine::Engine::Current().Get<ShownFlag>().value;
+}
 
 void ShowOnlyFirstTime::Start() {
     auto& flag = engine::Engine::Current().Get<ShownFlag>();

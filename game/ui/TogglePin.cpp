@@ -7,7 +7,9 @@
 
 namespace game {
 
-void TogglePin::Awake() { _toggle = GetComponent<engine::Toggle>(); }
+void TogglePin::Awake() {
+    _toggle = GetComponent<engine::Toggle>();
+}
 
 void TogglePin::OnEnable() {
     auto* t = _toggle.get();

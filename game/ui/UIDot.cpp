@@ -8,6 +8,8 @@ void UIDot::Awake() {
     if (auto* b = GetComponent<engine::Button>()) b->onClick.AddListener(this, &UIDot::OnButtonClicked);
 }
 
-void UIDot::OnButtonClicked() { onClicked.Invoke(index); }
+void UIDot::OnButtonClicked() {
+    onClicked.Invoke(index);
+}
 
 }  // namespace game

@@ -43,7 +43,9 @@ void UIDotsPager::SetValue(int v, bool sendEvent) {
     if (sendEvent && onValueChanged) onValueChanged(v);
 }
 
-void UIDotsPager::OnDotClicked(int index) { SetValue(index, true); }
+void UIDotsPager::OnDotClicked(int index) {
+    SetValue(index, true);
+}
 
 void UIDotsPager::MoveNext() {
     const int n = static_cast<int>(spawnedDots.size());

@@ -42,7 +42,8 @@ void UIPager::Refresh() {
         if (spacePrev) spacePrev->SetActive(false);
         if (spaceNext) spaceNext->SetActive(false);
     }
-    if (auto* t = textValue.get()) t->SetText(selected >= 0 && selected < count ? items[selected] : std::string());
+    if (auto* t = textValue.get())
+        t->SetText(selected >= 0 && selected < count ? items[selected] : std::string());
 }
 
 void UIPager::OnButtonNextClicked() {

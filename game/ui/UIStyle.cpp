@@ -35,7 +35,9 @@ const UIStyle::Palette& UIStyle::colors() {
     return p;
 }
 
-Color UIStyle::Darker(const Color& c, float amount) { return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a}; }
+Color UIStyle::Darker(const Color& c, float amount) {
+    return {c.r * (1 - amount), c.g * (1 - amount), c.b * (1 - amount), c.a};
+}
 
 Color UIStyle::Lighter(const Color& c, float amount) {
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
@@ -49,8 +51,8 @@ RectTransform* UIStyle::Canvas(const std::string& name, int sortingOrder, bool s
     return rt;
 }
 
-RectTransform* UIStyle::Rect(engine::Transform* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-                             glm::vec2 anchor) {
+RectTransform* UIStyle::Rect(engine::Transform* parent, const std::string& name, glm::vec2 pos,
+                             glm::vec2 size, glm::vec2 anchor) {
     auto* rt = RectTransform::Create(name, parent);
     rt->SetAnchors(anchor, anchor);
     rt->SetSizeDelta(size);
@@ -64,8 +66,8 @@ RectTransform* UIStyle::Fill(engine::Transform* parent, const std::string& name)
     return rt;
 }
 
-Image* UIStyle::ShapeImage(engine::Transform* parent, const std::string& name, const Shape& shape, const Color& color,
-                           glm::vec2 pos, glm::vec2 size) {
+Image* UIStyle::ShapeImage(engine::Transform* parent, const std::string& name, const Shape& shape,
+                           const Color& color, glm::vec2 pos, glm::vec2 size) {
     auto* rt = Rect(parent, name, pos, size);
     auto* img = rt->gameObject()->AddComponent<Image>();
     if (shape.kind != ShapeKind::Texture) img->SetShape(shape);
@@ -81,8 +83,9 @@ Image* UIStyle::Shadow(engine::Transform* parent, glm::vec2 pos, glm::vec2 size,
     return img;
 }
 
-engine::Text* UIStyle::Label(engine::Transform* parent, const std::string& name, const std::string& text, float size,
-                             const Color& color, glm::vec2 pos, glm::vec2 rectSize, bool bold, engine::TextAnchor align) {
+engine::Text* UIStyle::Label(engine::Transform* parent, const std::string& name, const std::string& text,
+                             float size, const Color& color, glm::vec2 pos, glm::vec2 rectSize, bool bold,
+                             engine::TextAnchor align) {
     auto* rt = Rect(parent, name, pos, rectSize);
     auto* t = rt->gameObject()->AddComponent<engine::Text>();
     t->SetText(text);
@@ -104,8 +107,8 @@ engine::CanvasGroup* UIStyle::Overlay(engine::Transform* parent) {
     return group;
 }
 
-UIStyle::PanelParts UIStyle::Panel(engine::Transform* parent, const std::string& title, const std::string& caption,
-                                   glm::vec2 cardSize, const Color& ribbon) {
+UIStyle::PanelParts UIStyle::Panel(engine::Transform* parent, const std::string& title,
+                                   const std::string& caption, glm::vec2 cardSize, const Color& ribbon) {
     const Palette& p = colors();
     PanelParts parts;
     auto* root = Fill(parent, title);
@@ -118,7 +121,8 @@ UIStyle::PanelParts UIStyle::Panel(engine::Transform* parent, const std::string&
     auto* card = Rect(root, "Card", {0, -40}, cardSize);
     parts.card = card;
     Shadow(card, {0, -22}, cardSize + glm::vec2(8, 8), 72, 26, 0.32f);
-    auto* body = ShapeImage(card, "Body", Shape::RoundedRect(64).WithBorder(10, p.cardEdge), p.card, {0, 0}, cardSize);
+    auto* body =
+        ShapeImage(card, "Body", Shape::RoundedRect(64).WithBorder(10, p.cardEdge), p.card, {0, 0}, cardSize);
     parts.body = body->rectTransform();
     // A soft tint at the bottom of the card keeps it from looking flat.
     body->SetGradientBottom(Color(1.0f, 0.95f, 0.98f, 1));
@@ -130,17 +134,20 @@ UIStyle::PanelParts UIStyle::Panel(engine::Transform* parent, const std::string&
     auto* rbase = ShapeImage(card, "RibbonBase", Shape::RoundedRect(48), Darker(ribbon, 0.22f),
                              ribbonPos + glm::vec2(0, -12), ribbonSize);
     rbase->SetRaycastTarget(false);
-    auto* rib = ShapeImage(card, "Ribbon", Shape::RoundedRect(48), Lighter(ribbon, 0.18f), ribbonPos, ribbonSize);
+    auto* rib =
+        ShapeImage(card, "Ribbon", Shape::RoundedRect(48), Lighter(ribbon, 0.18f), ribbonPos, ribbonSize);
     rib->SetGradientBottom(ribbon);
     auto* gloss = ShapeImage(rib->transform(), "Gloss", Shape::RoundedRect(34), {1, 1, 1, 0.22f},
                              {0, ribbonSize.y * 0.22f}, {ribbonSize.x - 40, ribbonSize.y * 0.36f});
     gloss->SetRaycastTarget(false);
-    parts.caption = Label(rib->transform(), "Caption", caption, 76, Color(1), {0, 4}, ribbonSize - glm::vec2(40, 20));
+    parts.caption =
+        Label(rib->transform(), "Caption", caption, 76, Color(1), {0, 4}, ribbonSize - glm::vec2(40, 20));
     parts.caption->SetOutline(Darker(ribbon, 0.35f), 5);
     parts.caption->SetShadow({0.3f, 0.05f, 0.2f, 0.35f}, {0, -6});
     parts.caption->SetBestFit(true, 40, 76);
 
-    parts.close = IconButton(card, "Close", ShapeKind::Cross, p.pink, {cardSize.x * 0.5f - 30, cardSize.y * 0.5f - 30}, 110);
+    parts.close = IconButton(card, "Close", ShapeKind::Cross, p.pink,
+                             {cardSize.x * 0.5f - 30, cardSize.y * 0.5f - 30}, 110);
     return parts;
 }
 
@@ -163,7 +170,8 @@ engine::Button* UIStyle::Button(engine::Transform* parent, const std::string& na
                              {0, size.y * 0.2f}, {size.x - radius * 0.9f, size.y * 0.32f});
     gloss->SetRaycastTarget(false);
     if (!label.empty()) {
-        auto* t = Label(face->transform(), "Label", label, fontSize, Color(1), {0, 2}, size - glm::vec2(48, 16));
+        auto* t =
+            Label(face->transform(), "Label", label, fontSize, Color(1), {0, 2}, size - glm::vec2(48, 16));
         t->SetOutline(Darker(color, 0.42f), 5);
         t->SetShadow({0.2f, 0.05f, 0.2f, 0.3f}, {0, -5});
         t->SetBestFit(true, 24, static_cast<int>(fontSize));
@@ -183,13 +191,13 @@ engine::Button* UIStyle::IconButton(engine::Transform* parent, const std::string
     constexpr float kDepth = 10;
     auto* root = Rect(parent, name, pos, {d, d + kDepth});
     root->gameObject()->AddComponent<Image>()->SetColor(Color(0));
-    auto* shadow = ShapeImage(root, "Shadow", Shape::Of(ShapeKind::Circle).WithSoftness(12), {0.25f, 0.08f, 0.3f, 0.3f},
-                              {0, -kDepth * 0.5f - 8}, {d, d});
+    auto* shadow = ShapeImage(root, "Shadow", Shape::Of(ShapeKind::Circle).WithSoftness(12),
+                              {0.25f, 0.08f, 0.3f, 0.3f}, {0, -kDepth * 0.5f - 8}, {d, d});
     shadow->SetRaycastTarget(false);
     ShapeImage(root, "Base", Shape::Of(ShapeKind::Circle), Darker(color, 0.3f), {0, -kDepth * 0.5f}, {d, d})
         ->SetRaycastTarget(false);
-    auto* face = ShapeImage(root, "Face", Shape::Of(ShapeKind::Circle).WithBorder(5, Color(1)), Lighter(color, 0.25f),
-                            {0, kDepth * 0.5f}, {d, d});
+    auto* face = ShapeImage(root, "Face", Shape::Of(ShapeKind::Circle).WithBorder(5, Color(1)),
+                            Lighter(color, 0.25f), {0, kDepth * 0.5f}, {d, d});
     face->SetGradientBottom(color);
     face->SetRaycastTarget(false);
     Shape iconShape = Shape::Of(icon);
@@ -214,8 +222,8 @@ engine::Toggle* UIStyle::Switch(engine::Transform* parent, const std::string& na
     auto* track = root->gameObject()->AddComponent<Image>();
     track->SetShape(Shape::RoundedRect(42).WithBorder(5, Darker(p.switchOff, 0.12f)));
     track->SetColor(p.switchOff);
-    auto* onFill = ShapeImage(root, "On", Shape::RoundedRect(42).WithBorder(5, Darker(p.green, 0.2f)), p.green, {0, 0},
-                              size);
+    auto* onFill = ShapeImage(root, "On", Shape::RoundedRect(42).WithBorder(5, Darker(p.green, 0.2f)),
+                              p.green, {0, 0}, size);
     onFill->SetGradientBottom(Darker(p.green, 0.08f));
     onFill->SetRaycastTarget(false);
     auto* knobRoot = Rect(root, "Knob", {0, 0}, {68, 68});
@@ -239,7 +247,8 @@ engine::Toggle* UIStyle::Switch(engine::Transform* parent, const std::string& na
     return toggle;
 }
 
-Image* UIStyle::Star(engine::Transform* parent, const std::string& name, bool filled, glm::vec2 pos, float size) {
+Image* UIStyle::Star(engine::Transform* parent, const std::string& name, bool filled, glm::vec2 pos,
+                     float size) {
     const Palette& p = colors();
     auto* root = Rect(parent, name, pos, {size, size});
     auto* shadow = ShapeImage(root, "Shadow", Shape::Of(ShapeKind::Star).WithSoftness(size * 0.05f),
@@ -264,8 +273,8 @@ Image* UIStyle::CurrencyIcon(engine::Transform* parent, ShapeKind icon, glm::vec
     const Palette& p = colors();
     const bool coin = icon == ShapeKind::Coin;
     Shape s = Shape::Of(icon).WithBorder(size * 0.08f, coin ? p.goldEdge : p.diamondEdge);
-    auto* img = ShapeImage(parent, coin ? "Coin" : "Diamond", s, coin ? Lighter(p.gold, 0.2f) : p.diamond, pos,
-                           {size, size});
+    auto* img = ShapeImage(parent, coin ? "Coin" : "Diamond", s, coin ? Lighter(p.gold, 0.2f) : p.diamond,
+                           pos, {size, size});
     img->SetGradientBottom(coin ? p.gold : Darker(p.diamond, 0.05f));
     img->SetRaycastTarget(false);
     return img;
@@ -310,15 +319,16 @@ UIPager* UIStyle::Pager(engine::Transform* parent, const std::string& name, glm:
 
 const engine::Template* UIStyle::DotTemplate() {
     if (const auto* t = engine::Resources::LoadTemplate("UIDot")) return t;
-    return engine::Resources::AddTemplate(std::make_unique<engine::Template>("UIDot", [](engine::GameObject& root) {
-        auto* rt = root.ReplaceTransform<RectTransform>();
-        rt->SetSizeDelta({56, 56});
-        auto* img = root.AddComponent<Image>();
-        img->SetShape(Shape::Of(ShapeKind::Circle).WithBorder(5, Color(1, 1, 1, 0.9f)));
-        img->SetColor(Color(1));
-        root.AddComponent<engine::Button>()->colors.pressedColor = {0.9f, 0.9f, 0.9f, 1};
-        root.AddComponent<UIDot>()->icon = img;
-    }));
+    return engine::Resources::AddTemplate(
+        std::make_unique<engine::Template>("UIDot", [](engine::GameObject& root) {
+            auto* rt = root.ReplaceTransform<RectTransform>();
+            rt->SetSizeDelta({56, 56});
+            auto* img = root.AddComponent<Image>();
+            img->SetShape(Shape::Of(ShapeKind::Circle).WithBorder(5, Color(1, 1, 1, 0.9f)));
+            img->SetColor(Color(1));
+            root.AddComponent<engine::Button>()->colors.pressedColor = {0.9f, 0.9f, 0.9f, 1};
+            root.AddComponent<UIDot>()->icon = img;
+        }));
 }
 
 UIDotsPager* UIStyle::Dots(engine::Transform* parent, const std::string& name, glm::vec2 pos) {

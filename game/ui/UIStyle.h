@@ -30,10 +30,10 @@ class UIPager;
 class UIStyle {
 public:
     struct Palette {
-        engine::Color ink{0.36f, 0.22f, 0.42f, 1};        // text on light surfaces
+        engine::Color ink{0.36f, 0.22f, 0.42f, 1};  // text on light surfaces
         engine::Color card{1, 1, 1, 1};
         engine::Color cardEdge{1.0f, 0.84f, 0.92f, 1};
-        engine::Color well{0.98f, 0.95f, 1.0f, 1};        // inset areas on cards
+        engine::Color well{0.98f, 0.95f, 1.0f, 1};  // inset areas on cards
         engine::Color pink{1.0f, 0.40f, 0.66f, 1};
         engine::Color green{0.36f, 0.84f, 0.40f, 1};
         engine::Color blue{0.29f, 0.70f, 1.0f, 1};
@@ -63,8 +63,9 @@ public:
     /// An interface object filling its parent.
     static engine::RectTransform* Fill(engine::Transform* parent, const std::string& name);
     /// An image of a shape (plain rectangle when `shape` is a Texture kind).
-    static engine::Image* ShapeImage(engine::Transform* parent, const std::string& name, const engine::Shape& shape,
-                                     const engine::Color& color, glm::vec2 pos, glm::vec2 size);
+    static engine::Image* ShapeImage(engine::Transform* parent, const std::string& name,
+                                     const engine::Shape& shape, const engine::Color& color, glm::vec2 pos,
+                                     glm::vec2 size);
     /// A soft shadow under something of `size` at `pos`.
     static engine::Image* Shadow(engine::Transform* parent, glm::vec2 pos, glm::vec2 size, float radius,
                                  float softness = 18.0f, float alpha = 0.28f);
@@ -89,11 +90,13 @@ public:
                             glm::vec2 cardSize, const engine::Color& ribbon);
 
     /// A candy-coloured button whose face presses down onto its darker base.
-    static engine::Button* Button(engine::Transform* parent, const std::string& name, const std::string& label,
-                                  const engine::Color& color, glm::vec2 pos, glm::vec2 size, float fontSize = 64);
+    static engine::Button* Button(engine::Transform* parent, const std::string& name,
+                                  const std::string& label, const engine::Color& color, glm::vec2 pos,
+                                  glm::vec2 size, float fontSize = 64);
     /// A round button with an icon shape (cross, arrow, check...).
-    static engine::Button* IconButton(engine::Transform* parent, const std::string& name, engine::ShapeKind icon,
-                                      const engine::Color& color, glm::vec2 pos, float diameter, float iconAngle = 0);
+    static engine::Button* IconButton(engine::Transform* parent, const std::string& name,
+                                      engine::ShapeKind icon, const engine::Color& color, glm::vec2 pos,
+                                      float diameter, float iconAngle = 0);
     /// An on/off switch with a sliding knob.
     static engine::Toggle* Switch(engine::Transform* parent, const std::string& name, bool on, glm::vec2 pos);
     /// A star, gold when `filled`.
@@ -103,7 +106,8 @@ public:
     static engine::Text* Counter(engine::Transform* parent, const std::string& name, engine::ShapeKind icon,
                                  const std::string& amount, glm::vec2 pos, glm::vec2 size);
     /// A coin or a diamond icon.
-    static engine::Image* CurrencyIcon(engine::Transform* parent, engine::ShapeKind icon, glm::vec2 pos, float size);
+    static engine::Image* CurrencyIcon(engine::Transform* parent, engine::ShapeKind icon, glm::vec2 pos,
+                                       float size);
     /// A pager: the item name between two arrows (reverse wiring, so each arrow steps its way).
     static UIPager* Pager(engine::Transform* parent, const std::string& name, glm::vec2 pos, float width);
     /// A dots pager (dots are made by Setup).

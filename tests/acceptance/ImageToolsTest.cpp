@@ -24,7 +24,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     std::string Game(const std::string& args) {
-        return Bin("confetto") + " --headless --size 540x960 --seed 1 --data-dir " + (dir / "data").string() + " " + args;
+        return Bin("confetto") + " --headless --size 540x960 --seed 1 --data-dir " + (dir / "data").string() +
+               " " + args;
     }
     fs::path dir;
     engine::Engine engine{engine::EngineOptions{}};
@@ -41,7 +42,8 @@ TEST_F(ImageToolsTest, AMissingTargetPictureShowsThePreviewAndKeepsIt) {
     // An empty picture folder: the level has no baked picture.
     fs::create_directories(dir / "none");
     const std::string shot = (dir / "hud.png").string();
-    auto run = Shell(Game("--scene 1 --frames 90 --references-dir " + (dir / "none").string() + " --screenshot " + shot));
+    auto run = Shell(
+        Game("--scene 1 --frames 90 --references-dir " + (dir / "none").string() + " --screenshot " + shot));
     ASSERT_EQ(run.code, 0) << run.out;
     const fs::path kept = dir / "data" / "previews" / "Level0.png";
     ASSERT_TRUE(fs::exists(kept)) << run.out;
@@ -64,9 +66,10 @@ TEST_F(ImageToolsTest, AMissingTargetPictureShowsThePreviewAndKeepsIt) {
 }
 
 TEST_F(ImageToolsTest, F9TakesAScreenshotAndF10RecordsTransparentFrames) {
-    std::ofstream(dir / "keys.jsonl") << "{\"wait_frames\": 30}\n{\"key\": \"f9\"}\n{\"wait_frames\": 2}\n"
-                                         "{\"key_down\": \"f10\"}\n{\"wait_frames\": 12}\n{\"key_up\": \"f10\"}\n"
-                                         "{\"wait_frames\": 3}\n{\"quit\": true}\n";
+    std::ofstream(dir / "keys.jsonl")
+        << "{\"wait_frames\": 30}\n{\"key\": \"f9\"}\n{\"wait_frames\": 2}\n"
+           "{\"key_down\": \"f10\"}\n{\"wait_frames\": 12}\n{\"key_up\": \"f10\"}\n"
+           "{\"wait_frames\": 3}\n{\"quit\": true}\n";
     const auto run = Shell(Game("--scene 1 --script " + (dir / "keys.jsonl").string()));
     ASSERT_EQ(run.code, 0) << run.out;
     const fs::path recordings = dir / "data" / "recordings";

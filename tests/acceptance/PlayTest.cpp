@@ -26,7 +26,8 @@ protected:
         return Bin("confetto") + " --no-render --data-dir " + (dir / "data").string() + " " + args;
     }
     std::string Pref(const std::string& key) {
-        auto r = Shell(Bin("confetto-author") + " prefs get " + key + " --data-dir " + (dir / "data").string());
+        auto r =
+            Shell(Bin("confetto-author") + " prefs get " + key + " --data-dir " + (dir / "data").string());
         while (!r.out.empty() && r.out.back() == '\n') r.out.pop_back();
         return r.out;
     }
@@ -61,7 +62,8 @@ TEST_F(PlayTest, TheBotPlaysFourLevelsThroughTheProgression) {
     int started = 0, completed = 0, candies = 0;
     while (std::getline(events, line)) {
         const auto e = nlohmann::json::parse(line, nullptr, false);
-        ASSERT_TRUE(e.is_object() && e.contains("frame") && e.contains("time") && e.contains("payload")) << line;
+        ASSERT_TRUE(e.is_object() && e.contains("frame") && e.contains("time") && e.contains("payload"))
+            << line;
         const std::string channel = e["channel"];
         started += channel == "onLevelStarted";
         completed += channel == "onLevelCompleted";

@@ -67,9 +67,9 @@ int Nearest(const engine::Color& c, const std::vector<engine::Color>& classes) {
 // Share of each candy colour among the candy pixels below the lid. Classes: the candies, then
 // the background and white (glass, highlights); rows from the top down to the lid's lower
 // edge are left out.
-std::map<int, double> ColourShares(const engine::Texture2D& picture, const std::vector<engine::Color>& candies,
-                                   const engine::Color& background, const engine::Color& lid,
-                                   std::vector<int>& rowsTopDown) {
+std::map<int, double> ColourShares(const engine::Texture2D& picture,
+                                   const std::vector<engine::Color>& candies, const engine::Color& background,
+                                   const engine::Color& lid, std::vector<int>& rowsTopDown) {
     auto classes = candies;
     const int bg = static_cast<int>(classes.size());
     classes.push_back(background);
@@ -87,8 +87,10 @@ std::map<int, double> ColourShares(const engine::Texture2D& picture, const std::
     // A lid may have a rim of another colour across it: it ends after a run of rows without it.
     int lidBottom = y;
     for (int gap = 0; y > 0 && gap < w / 40; --y) {
-        if (lidPixels(y) >= w / 20) lidBottom = y, gap = 0;
-        else ++gap;
+        if (lidPixels(y) >= w / 20)
+            lidBottom = y, gap = 0;
+        else
+            ++gap;
     }
     y = lidBottom - 1;
     // A row stands for a slice of the jar, whose volume goes with the square of its width:
@@ -155,7 +157,8 @@ TEST(ReferencePicturesTest, TenLevelsShowTheirRecipeInTheRightShares) {
                                out.path.string() + " --render-range " + std::to_string(index) + ":" +
                                std::to_string(index) + " --render-background " + backgroundHex);
         ASSERT_EQ(run.code, 0) << run.out;
-        const fs::path file = game::ReferencePictures::FileFor(out.path.string(), game::ReferencePictures::LevelResource(index));
+        const fs::path file = game::ReferencePictures::FileFor(out.path.string(),
+                                                               game::ReferencePictures::LevelResource(index));
         ASSERT_TRUE(fs::exists(file)) << run.out;
         EXPECT_EQ(PngColourType(file), 2);
         auto picture = engine::Texture2D::LoadFromFile(file.string());
@@ -187,25 +190,31 @@ TEST(ReferencePicturesTest, TenLevelsShowTheirRecipeInTheRightShares) {
         ASSERT_GT(rows.size(), 20u);
         auto entityClasses = [&](int entityIndex) {
             std::vector<int> ks;
-            for (const auto* p : level.entities[static_cast<std::size_t>(entityIndex)].getPrefabs(level)) ks.push_back(classOf[p]);
+            for (const auto* p : level.entities[static_cast<std::size_t>(entityIndex)].getPrefabs(level))
+                ks.push_back(classOf[p]);
             return ks;
         };
         auto dominant = [&](std::size_t from, std::size_t to) {
             std::map<int, int> votes;
             for (std::size_t i = from; i < to; ++i) ++votes[rows[i]];
-            return std::max_element(votes.begin(), votes.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+            return std::max_element(votes.begin(), votes.end(),
+                                    [](auto& a, auto& b) { return a.second < b.second; })
+                ->first;
         };
         const std::size_t band = std::max<std::size_t>(3, rows.size() / 12);
         const int firstEntity = level.ratios.empty() ? 0 : level.ratios.front().entityIndex;
-        const int lastEntity = level.ratios.empty() ? static_cast<int>(level.entities.size()) - 1 : level.ratios.back().entityIndex;
+        const int lastEntity = level.ratios.empty() ? static_cast<int>(level.entities.size()) - 1
+                                                    : level.ratios.back().entityIndex;
         const auto bottom = entityClasses(firstEntity), top = entityClasses(lastEntity);
-        EXPECT_NE(std::find(bottom.begin(), bottom.end(), dominant(rows.size() - band, rows.size())), bottom.end())
+        EXPECT_NE(std::find(bottom.begin(), bottom.end(), dominant(rows.size() - band, rows.size())),
+                  bottom.end())
             << "the first layer is not at the bottom";
         // A lid of a candy's own colour cannot be told from that candy at the top.
         bool lidLikeACandy = false;
         for (const auto& c : colours) lidLikeACandy = lidLikeACandy || ShadeDistance(c, lid) < 0.02f;
         if (!lidLikeACandy) {
-            EXPECT_NE(std::find(top.begin(), top.end(), dominant(0, band)), top.end()) << "the last layer is not on top";
+            EXPECT_NE(std::find(top.begin(), top.end(), dominant(0, band)), top.end())
+                << "the last layer is not on top";
         }
     }
 }
@@ -215,18 +224,20 @@ TEST(ReferencePicturesTest, EveryOneJarPuzzleGetsAPictureAndSortingPuzzlesNone) 
     std::string error;
     auto& library = game::ContentLibrary::Get();
     ASSERT_TRUE(library.Load(game::ContentPaths::DefaultContentDir(), error)) << error;
-    ASSERT_TRUE(game::ChallengeLibrary::Get().Load(game::ContentPaths::ChallengesDir(game::ContentPaths::DefaultContentDir()),
-                                                   library.catalogue(), library.levelSet(), error))
+    ASSERT_TRUE(game::ChallengeLibrary::Get().Load(
+        game::ContentPaths::ChallengesDir(game::ContentPaths::DefaultContentDir()), library.catalogue(),
+        library.levelSet(), error))
         << error;
     TempDir out;
-    const auto run = Shell(Bin("confetto") + " --headless --size 540x960 --seed 1 --data-dir " + (out.path / "data").string() +
-                           " --render-references " + out.path.string() + " --render-challenges");
+    const auto run = Shell(Bin("confetto") + " --headless --size 540x960 --seed 1 --data-dir " +
+                           (out.path / "data").string() + " --render-references " + out.path.string() +
+                           " --render-challenges");
     ASSERT_EQ(run.code, 0) << run.out;
     const auto& puzzles = game::ChallengeLibrary::Get().puzzles();
     ASSERT_FALSE(puzzles.empty());
     for (std::size_t i = 0; i < puzzles.size(); ++i) {
-        const fs::path file = game::ReferencePictures::FileFor(out.path.string(),
-                                                               game::ReferencePictures::ChallengeResource(static_cast<int>(i)));
+        const fs::path file = game::ReferencePictures::FileFor(
+            out.path.string(), game::ReferencePictures::ChallengeResource(static_cast<int>(i)));
         EXPECT_EQ(fs::exists(file), puzzles[i].jars.size() == 1) << puzzles[i].title;
     }
 }

@@ -42,7 +42,8 @@ TEST_F(StartupTest, GarbageStoreIsMovedAsideAndTheGameStarts) {
     const auto game = Shell(Bin("confetto") + " --no-render --frames 10 --data-dir " + dir.string());
     ASSERT_EQ(game.code, 0) << game.out;
     int aside = 0;
-    for (auto& e : fs::directory_iterator(dir)) aside += e.path().filename().string().find("damaged") != std::string::npos;
+    for (auto& e : fs::directory_iterator(dir))
+        aside += e.path().filename().string().find("damaged") != std::string::npos;
     EXPECT_EQ(aside, 1);
     EXPECT_EQ(Shell(Bin("confetto-author") + " prefs get settings.json --data-dir " + dir.string()).code, 0);
 }
@@ -51,10 +52,12 @@ TEST_F(StartupTest, WrongCommandLinesAndMissingDisplayFailClearly) {
     const auto size = Shell(Bin("confetto") + " --no-render --size big --data-dir " + dir.string());
     EXPECT_NE(size.code, 0);
     EXPECT_NE(size.out.find("WxH"), std::string::npos) << size.out;
-    const auto scene = Shell(Bin("confetto") + " --no-render --frames 1 --scene nowhere --data-dir " + dir.string());
+    const auto scene =
+        Shell(Bin("confetto") + " --no-render --frames 1 --scene nowhere --data-dir " + dir.string());
     EXPECT_NE(scene.code, 0);
     EXPECT_NE(scene.out.find("nowhere"), std::string::npos) << scene.out;
-    const auto display = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Bin("confetto") + " --frames 1 --data-dir " + dir.string());
+    const auto display = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Bin("confetto") +
+                               " --frames 1 --data-dir " + dir.string());
     EXPECT_NE(display.code, 0);
     EXPECT_NE(display.out.find("--headless"), std::string::npos) << display.out;
 }

@@ -67,8 +67,9 @@ TEST_F(StoreTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstStoresAllItsLeve
     const std::string data = Data();
     ASSERT_EQ(Shell(Author(data, "prefs set _absoluteLevelIndex 10 --type int")).code, 0);
     const std::string report = (dir / "first.json").string();
-    auto first = std::async(std::launch::async,
-                            [&] { return Shell(Game(data, "--autoplay --levels 20 --report '" + report + "'")); });
+    auto first = std::async(std::launch::async, [&] {
+        return Shell(Game(data, "--autoplay --levels 20 --report '" + report + "'"));
+    });
     // The first game holds the folder once its lock file names it.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     std::string holder;
@@ -88,7 +89,8 @@ TEST_F(StoreTest, ASecondGameOnTheSameFolderIsRefusedAndTheFirstStoresAllItsLeve
     std::ifstream in(report);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int bonus = 0;
-    for (auto at = text.find("\"bonus\""); at != std::string::npos; at = text.find("\"bonus\"", at + 1)) ++bonus;
+    for (auto at = text.find("\"bonus\""); at != std::string::npos; at = text.find("\"bonus\"", at + 1))
+        ++bonus;
     EXPECT_EQ(IntOf(Dump(data), "_absoluteLevelIndex"), 30 - bonus);
     // The tool works beside a game, and a game starts again once the first has gone.
     EXPECT_EQ(Shell(Game(data, "--frames 5")).code, 0);

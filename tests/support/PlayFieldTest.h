@@ -3,8 +3,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/core/Game.h"
-#include "game/gameplay/Candy.h"
 #include "game/core/GameEvents.h"
+#include "game/gameplay/Candy.h"
 #include "game/gameplay/JarsManager.h"
 #include "game/scenes/SceneIndex.h"
 #include "game/scenes/Scenes.h"

@@ -58,8 +58,9 @@ protected:
     }
 
     /// An object at `position` drawing `mesh` with `material`, tinted `color` through a block.
-    engine::MeshRenderer* MakeRenderer(std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
-                                       const glm::vec3& position, const engine::Color& color = engine::Color(1.0f)) {
+    engine::MeshRenderer* MakeRenderer(std::shared_ptr<engine::Mesh> mesh,
+                                       std::shared_ptr<engine::Material> material, const glm::vec3& position,
+                                       const engine::Color& color = engine::Color(1.0f)) {
         auto* go = engine::GameObject::Create("Renderer");
         go->transform()->SetPosition(position);
         auto* r = go->AddComponent<engine::MeshRenderer>();

@@ -14,7 +14,8 @@ class TempDir {
 public:
     explicit TempDir(const std::string& prefix = "confetto-test") {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
         path_ = pattern;
     }
     ~TempDir() {

@@ -31,12 +31,13 @@ engine::RectTransform* UiTest::MakeRect(engine::Transform* parent, const std::st
     return rt;
 }
 
-engine::Image* UiTest::MakeImage(engine::Transform* parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
+engine::Image* UiTest::MakeImage(engine::Transform* parent, const std::string& name, glm::vec2 pos,
+                                 glm::vec2 size) {
     return MakeRect(parent, name, pos, size)->gameObject()->AddComponent<engine::Image>();
 }
 
-engine::Button* UiTest::MakeButton(engine::Transform* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-                                   int* clicks) {
+engine::Button* UiTest::MakeButton(engine::Transform* parent, const std::string& name, glm::vec2 pos,
+                                   glm::vec2 size, int* clicks) {
     auto* img = MakeImage(parent, name, pos, size);
     auto* b = img->gameObject()->AddComponent<engine::Button>();
     if (clicks) b->onClick.AddListener(clicks, [clicks]() { ++*clicks; });

@@ -25,10 +25,11 @@ protected:
     engine::RectTransform* MakeRect(engine::Transform* parent, const std::string& name, glm::vec2 pos,
                                     glm::vec2 size);
     /// An image that takes pointer rays.
-    engine::Image* MakeImage(engine::Transform* parent, const std::string& name, glm::vec2 pos, glm::vec2 size);
+    engine::Image* MakeImage(engine::Transform* parent, const std::string& name, glm::vec2 pos,
+                             glm::vec2 size);
     /// A button counting its clicks into `clicks`.
-    engine::Button* MakeButton(engine::Transform* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
-                               int* clicks);
+    engine::Button* MakeButton(engine::Transform* parent, const std::string& name, glm::vec2 pos,
+                               glm::vec2 size, int* clicks);
 
     /// Mouse: press (and hold) at a screen point, then step a frame.
     void Press(glm::vec2 p);

@@ -14,8 +14,8 @@ namespace game {
 class LocalAdNetwork;
 
 /// The local network's rewarded video: a full-screen animated card with a countdown; its close
-/// button appears once the video has played, and the back button leaves it early. It runs on real time, so a paused game does not
-/// stop it, and survives scene loads.
+/// button appears once the video has played, and the back button leaves it early. It runs on real time, so a
+/// paused game does not stop it, and survives scene loads.
 class AdVideoCard : public engine::Component {
 public:
     /// Builds the card over everything, playing for `network`.

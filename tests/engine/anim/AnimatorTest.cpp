@@ -38,7 +38,8 @@ protected:
 TEST_F(AnimatorTest, EasingsStartAtZeroAndEndAtOne) {
     using engine::Ease;
     for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InCubic, Ease::OutCubic,
-                   Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::OutBounce, Ease::OutElastic, Ease::SmoothStep}) {
+                   Ease::InOutCubic, Ease::InBack, Ease::OutBack, Ease::OutBounce, Ease::OutElastic,
+                   Ease::SmoothStep}) {
         EXPECT_NEAR(engine::Evaluate(e, 0), 0, 1e-5f);
         EXPECT_NEAR(engine::Evaluate(e, 1), 1, 1e-5f);
         EXPECT_NEAR(engine::Evaluate(e, 2), 1, 1e-5f) << "clamped";
@@ -123,7 +124,8 @@ class TweenHost : public engine::Component {
 public:
     std::vector<float> seen;
     void Go() {
-        StartCoroutine(engine::TweenCo(0.1f, engine::Ease::Linear, false, [this](float t) { seen.push_back(t); }));
+        StartCoroutine(
+            engine::TweenCo(0.1f, engine::Ease::Linear, false, [this](float t) { seen.push_back(t); }));
     }
 };
 

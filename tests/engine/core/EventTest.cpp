@@ -1,10 +1,10 @@
 #include <vector>
 
+#include <gtest/gtest.h>
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineTest.h"
-#include <gtest/gtest.h>
 
 using engine::Event;
 

@@ -40,8 +40,8 @@ TEST_F(LifeCycleTest, RunsInOrderThroughAFrameAndDestruction) {
     EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     log.clear();
     StepFrames(2);  // 1/60 s frames with a 0.02 s fixed step: the second frame has a fixed step
-    EXPECT_EQ(log, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "r.FixedUpdate", "r.Update",
-                                             "r.LateUpdate"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate", "r.FixedUpdate",
+                                             "r.Update", "r.LateUpdate"}));
     log.clear();
     Destroy(go);
     EXPECT_TRUE(log.empty()) << "Destroy takes effect at the end of the frame";
@@ -110,7 +110,8 @@ TEST_F(LifeCycleTest, TemplateBuildsWholeHierarchyBeforeLifeCycleAndPrototypeNev
     GameObject* a = Instantiate(tmpl, glm::vec3(1, 2, 3), glm::quat(1, 0, 0, 0));
     EXPECT_EQ(a->name(), "Thing");
     EXPECT_EQ(a->transform()->position(), glm::vec3(1, 2, 3));
-    EXPECT_EQ(log, (std::vector<std::string>{"built", "root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"built", "root.Awake", "root.OnEnable", "kid.Awake", "kid.OnEnable"}));
     EXPECT_EQ(&tmpl.Prototype(), &proto);
 }
 

@@ -90,8 +90,8 @@ TEST_F(RoutineTest, NestedAwaitedAndEndOfFrameRoutines) {
     StepFrames(1);
     EXPECT_FALSE(outer.running());
     StepFrames(1);
-    EXPECT_EQ(runner->steps,
-              (std::vector<std::string>{"outer.begin", "inner.begin", "inner.end", "outer.end", "other done"}));
+    EXPECT_EQ(runner->steps, (std::vector<std::string>{"outer.begin", "inner.begin", "inner.end", "outer.end",
+                                                       "other done"}));
     runner->steps.clear();
     const int frame = Time::frameCount();
     runner->StartCoroutine(runner->EndOfFrame());

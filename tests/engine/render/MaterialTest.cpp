@@ -59,7 +59,8 @@ TEST_F(MaterialTest, ValuesFallBackToShaderDefaults) {
     EXPECT_FALSE(glass->HasProperty("_Color6"));
     EXPECT_EQ(glass->GetColor("_NoSuchColor"), Color(0.0f));
     EXPECT_EQ(engine::Material::Create("NoSuchShader")->shader(), engine::Shader::Find("Lit"));
-    for (const char* name : {"Lit", "Glass", "Unlit", "Sprite", "Text"}) EXPECT_NE(engine::Shader::Find(name), nullptr) << name;
+    for (const char* name : {"Lit", "Glass", "Unlit", "Sprite", "Text"})
+        EXPECT_NE(engine::Shader::Find(name), nullptr) << name;
 }
 
 TEST_F(MaterialTest, WritingAnEqualValueIsNotAChange) {

@@ -15,7 +15,7 @@ using engine::MeshBuilder;
 struct Shape {
     std::string name;
     std::function<std::shared_ptr<Mesh>()> make;
-    glm::vec3 size;  // expected bounds size
+    glm::vec3 size;          // expected bounds size
     bool starShaped = true;  // every normal faces away from the centre (not a ring, no recess)
 };
 
@@ -52,25 +52,38 @@ TEST_P(MeshBuilderShapes, WindingNormalsAndSizeAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, MeshBuilderShapes,
-    ::testing::Values(Shape{"Sphere", [] { return MeshBuilder::Sphere(0.5f); }, {1, 1, 1}},
-                      Shape{"Ellipsoid", [] { return MeshBuilder::Ellipsoid({0.5f, 0.2f, 0.4f}); }, {1, 0.4f, 0.8f}},
-                      Shape{"Capsule", [] { return MeshBuilder::Capsule(0.2f, 1.0f); }, {0.4f, 1, 0.4f}},
-                      Shape{"Box", [] { return MeshBuilder::Box({1, 2, 3}); }, {1, 2, 3}},
-                      Shape{"RoundedBox", [] { return MeshBuilder::RoundedBox({1, 2, 3}, 0.2f); }, {1, 2, 3}},
-                      Shape{"Cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.0f); }, {1, 2, 1}},
-                      Shape{"RoundedCylinder", [] { return MeshBuilder::RoundedCylinder(1, 0.5f, 0.1f); }, {2, 0.5f, 2}},
-                      Shape{"Torus", [] { return MeshBuilder::Torus(1, 0.25f); }, {2.5f, 0.5f, 2.5f}, false},
-                      Shape{"Star", [] { return MeshBuilder::StarPrism(5, 1, 0.5f, 0.3f); }, {1.9f, 1.81f, 0.3f}},
-                      Shape{"Heart", [] { return MeshBuilder::HeartPrism(1, 0.3f); }, {0.92f, 0.83f, 0.3f}},
-                      Shape{"Coin", [] { return MeshBuilder::Coin(0.5f, 0.1f); }, {1, 0.1f, 1}, false}),
+    ::testing::Values(
+        Shape{"Sphere", [] { return MeshBuilder::Sphere(0.5f); }, {1, 1, 1}},
+        Shape{"Ellipsoid",
+              [] {
+                  return MeshBuilder::Ellipsoid({0.5f, 0.2f, 0.4f});
+              },
+              {1, 0.4f, 0.8f}},
+        Shape{"Capsule", [] { return MeshBuilder::Capsule(0.2f, 1.0f); }, {0.4f, 1, 0.4f}},
+        Shape{"Box",
+              [] {
+                  return MeshBuilder::Box({1, 2, 3});
+              },
+              {1, 2, 3}},
+        Shape{"RoundedBox",
+              [] {
+                  return MeshBuilder::RoundedBox({1, 2, 3}, 0.2f);
+              },
+              {1, 2, 3}},
+        Shape{"Cylinder", [] { return MeshBuilder::Cylinder(0.5f, 2.0f); }, {1, 2, 1}},
+        Shape{"RoundedCylinder", [] { return MeshBuilder::RoundedCylinder(1, 0.5f, 0.1f); }, {2, 0.5f, 2}},
+        Shape{"Torus", [] { return MeshBuilder::Torus(1, 0.25f); }, {2.5f, 0.5f, 2.5f}, false},
+        Shape{"Star", [] { return MeshBuilder::StarPrism(5, 1, 0.5f, 0.3f); }, {1.9f, 1.81f, 0.3f}},
+        Shape{"Heart", [] { return MeshBuilder::HeartPrism(1, 0.3f); }, {0.92f, 0.83f, 0.3f}},
+        Shape{"Coin", [] { return MeshBuilder::Coin(0.5f, 0.1f); }, {1, 0.1f, 1}, false}),
     [](const auto& shape) { return shape.param.name; });
 
 TEST(MeshBuilderTest, CombineMovesTintsAndKeepsWindingOfMirroredParts) {
     const auto box = MeshBuilder::Box({1, 1, 1});
     const glm::mat4 moved = glm::translate(glm::mat4(1), glm::vec3(2, 0, 0));
     const glm::mat4 mirrored = glm::scale(glm::mat4(1), glm::vec3(-1, 1, 1));
-    const auto m = MeshBuilder::Combine({{box.get(), moved, glm::vec4(1, 0, 0, 1), 0},
-                                         {box.get(), mirrored, glm::vec4(1), 1}});
+    const auto m = MeshBuilder::Combine(
+        {{box.get(), moved, glm::vec4(1, 0, 0, 1), 0}, {box.get(), mirrored, glm::vec4(1), 1}});
     EXPECT_EQ(m->subMeshCount(), 2);
     EXPECT_EQ(m->vertexCount(), 2 * box->vertexCount());
     EXPECT_NEAR(m->bounds().max().x, 2.5f, 1e-5f);
@@ -79,8 +92,8 @@ TEST(MeshBuilderTest, CombineMovesTintsAndKeepsWindingOfMirroredParts) {
         const auto& idx = m->GetIndices(s);
         for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
             const auto& v = m->vertices();
-            const glm::vec3 face =
-                glm::cross(v[idx[i + 1]].position - v[idx[i]].position, v[idx[i + 2]].position - v[idx[i]].position);
+            const glm::vec3 face = glm::cross(v[idx[i + 1]].position - v[idx[i]].position,
+                                              v[idx[i + 2]].position - v[idx[i]].position);
             EXPECT_GT(glm::dot(face, v[idx[i]].normal), 0.0f) << "submesh " << s;
         }
     }

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quaternion.h"
-#include "engine/core/LayerMask.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ScreenCapture.h"
 #include "tests/support/RenderTest.h"
@@ -69,7 +69,8 @@ TEST_F(RenderSystemTest, OnlyRenderersThatChangedAreSentAgain) {
     auto mesh = MeshBuilder::Sphere(0.3f, 12, 8);
     auto mat = Material::Create("Lit");
     std::vector<engine::MeshRenderer*> rs;
-    for (int i = 0; i < 10; ++i) rs.push_back(MakeRenderer(mesh, mat, {static_cast<float>(i) * 0.5f - 2, 0, 0}));
+    for (int i = 0; i < 10; ++i)
+        rs.push_back(MakeRenderer(mesh, mat, {static_cast<float>(i) * 0.5f - 2, 0, 0}));
     StepFrames(1);
     const std::size_t all = stats().instanceBytes;
     EXPECT_GE(all, 10u * 96u);

@@ -11,10 +11,10 @@ using engine::Texture2D;
 
 TEST(TextureTest, PngRoundTripKeepsPixelsAndOrientation) {
     Texture2D t(3, 2);
-    t.SetPixel(0, 0, Color(1, 0, 0, 1));        // bottom-left
-    t.SetPixel(2, 1, Color(0, 0, 1, 0.5f));     // top-right
+    t.SetPixel(0, 0, Color(1, 0, 0, 1));     // bottom-left
+    t.SetPixel(2, 1, Color(0, 0, 1, 0.5f));  // top-right
     t.SetPixel(1, 1, Color(0.2f, 0.4f, 0.6f, 1));
-    t.SetPixel(5, 5, Color(1));                 // outside: ignored
+    t.SetPixel(5, 5, Color(1));  // outside: ignored
     const auto png = t.EncodeToPNG();
     ASSERT_GT(png.size(), 8u);
     EXPECT_EQ(png[1], 'P');

@@ -19,7 +19,9 @@ TEST_F(BatchingTest, ShapesAndTextShareOneDrawCallUntilATextureComesBetween) {
     for (int i = 0; i < 50; ++i) {
         auto* img = MakeImage(canvas, "Card", {0, i * 10.0f}, {300, 100});
         img->SetShape(i % 2 ? engine::Shape::RoundedRect(20) : engine::Shape::Of(engine::ShapeKind::Star));
-        auto* t = MakeRect(img->transform(), "Label", {0, 0}, {300, 100})->gameObject()->AddComponent<engine::Text>();
+        auto* t = MakeRect(img->transform(), "Label", {0, 0}, {300, 100})
+                      ->gameObject()
+                      ->AddComponent<engine::Text>();
         t->SetText("Card");
     }
     auto& ui = engine::UISystem::Get();

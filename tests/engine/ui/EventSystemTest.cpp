@@ -31,7 +31,9 @@ public:
 };
 
 /// Records presses only (no drag handler, so drags go elsewhere).
-class PressRecorder : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+class PressRecorder : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerUpHandler {
 public:
     std::string log;
     void OnPointerDown(engine::PointerEventData&) override { log += "down "; }

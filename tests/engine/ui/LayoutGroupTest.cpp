@@ -14,7 +14,8 @@ namespace {
 
 class LayoutGroupTest : public test::UiTest {
 protected:
-    RectTransform* Child(RectTransform* parent, float prefW, float prefH, float flexW = -1, float flexH = -1) {
+    RectTransform* Child(RectTransform* parent, float prefW, float prefH, float flexW = -1,
+                         float flexH = -1) {
         auto* rt = RectTransform::Create("Item", parent);
         auto* e = rt->gameObject()->AddComponent<LayoutElement>();
         e->SetPreferredWidth(prefW);

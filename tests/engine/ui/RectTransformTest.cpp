@@ -79,7 +79,10 @@ TEST_F(RectTransformTest, CanvasScalesFromTheReferenceResolution) {
     struct Case {
         int w, h;
         float match, scale;
-    } cases[] = {{1080, 1920, 0.5f, 1.0f}, {540, 960, 0.5f, 0.5f}, {1080, 2340, 0.0f, 1.0f}, {1080, 2340, 1.0f, 2340.0f / 1920}};
+    } cases[] = {{1080, 1920, 0.5f, 1.0f},
+                 {540, 960, 0.5f, 0.5f},
+                 {1080, 2340, 0.0f, 1.0f},
+                 {1080, 2340, 1.0f, 2340.0f / 1920}};
     for (const auto& c : cases) {
         SetScreen(c.w, c.h);
         auto* canvasRt = MakeCanvas();

@@ -109,9 +109,12 @@ TEST_F(TextLayoutTest, TruncationAndPreferredSizesAndBadBytes) {
 
     const float w1 = TextLayout::PreferredWidth(*font, "Level", 40);
     EXPECT_NEAR(TextLayout::PreferredWidth(*font, "Level", 80), 2 * w1, 0.5f);
-    EXPECT_GT(TextLayout::PreferredHeight(*font, "a b c d e f g", 40, 60, 1), TextLayout::PreferredHeight(*font, "a", 40, 60, 1));
+    EXPECT_GT(TextLayout::PreferredHeight(*font, "a b c d e f g", 40, 60, 1),
+              TextLayout::PreferredHeight(*font, "a", 40, 60, 1));
 
-    EXPECT_EQ(engine::DecodeUtf8("a\xC3\xA9\xFF" "b"), std::u32string(U"a\u00E9\uFFFDb"));
+    EXPECT_EQ(engine::DecodeUtf8("a\xC3\xA9\xFF"
+                                 "b"),
+              std::u32string(U"a\u00E9\uFFFDb"));
     EXPECT_EQ(engine::DecodeUtf8("\xE2\x82"), std::u32string(U"\uFFFD\uFFFD"));
 }
 

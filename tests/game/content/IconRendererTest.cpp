@@ -20,7 +20,8 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         std::string error;
-        ASSERT_TRUE(game::ContentLibrary::Get().LoadCatalogue(game::ContentPaths::DefaultContentDir(), error)) << error;
+        ASSERT_TRUE(game::ContentLibrary::Get().LoadCatalogue(game::ContentPaths::DefaultContentDir(), error))
+            << error;
     }
 };
 
@@ -52,8 +53,8 @@ TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
     const int written = game::IconRenderer::RenderAll(lib, dir, 32, ok);
     EXPECT_TRUE(ok);
     game::LevelSet& set = lib.levelSet();
-    const int expected = static_cast<int>(set.jars.size() + set.caps.size() + set.candies.size() + set.podiums.size() +
-                                          set.backgrounds.size());
+    const int expected = static_cast<int>(set.jars.size() + set.caps.size() + set.candies.size() +
+                                          set.podiums.size() + set.backgrounds.size());
     EXPECT_EQ(written, expected);
     std::filesystem::remove(std::filesystem::path(dir) / game::ItemIcons::FileName(ItemType::Podium, 0));
     EXPECT_EQ(game::ItemIcons::LoadInto(set, dir), expected - 1);

@@ -21,7 +21,8 @@ protected:
         RenderTest::SetUp();
         if (IsSkipped()) return;
         std::string error;
-        ASSERT_TRUE(game::ContentLibrary::Get().LoadCatalogue(game::ContentPaths::DefaultContentDir(), error)) << error;
+        ASSERT_TRUE(game::ContentLibrary::Get().LoadCatalogue(game::ContentPaths::DefaultContentDir(), error))
+            << error;
     }
     const game::Catalogue& cat() { return game::ContentLibrary::Get().catalogue(); }
     const game::LevelSet& set() { return game::ContentLibrary::Get().levelSet(); }
@@ -48,7 +49,8 @@ TEST_F(ModelsTest, EveryCatalogueItemHasAModelOfItsSize) {
         ASSERT_NE(r, nullptr) << cat().candies[i].title;
         float reach = 0;
         for (const auto& v : r->mesh()->vertices()) reach = std::max(reach, glm::length(v.position));
-        EXPECT_NEAR(2 * reach, cat().candies[i].size, cat().candies[i].size * 0.12f) << cat().candies[i].title;
+        EXPECT_NEAR(2 * reach, cat().candies[i].size, cat().candies[i].size * 0.12f)
+            << cat().candies[i].title;
     }
     for (std::size_t i = 0; i < set().jars.size(); ++i)
         EXPECT_NEAR(sizeOf(set().jars[i]).y, cat().jars[i].meshHeight, 0.1f) << cat().jars[i].title;
@@ -63,7 +65,8 @@ TEST_F(ModelsTest, EveryCatalogueItemHasAModelOfItsSize) {
         EXPECT_NEAR(r->mesh()->bounds().max().y, cat().podiums[i].height, 0.01f) << cat().podiums[i].title;
         EXPECT_NEAR(r->mesh()->bounds().min().y, 0.0f, 0.01f);
     }
-    for (const auto* b : set().backgrounds) EXPECT_NE(b->Prototype().GetComponent<engine::SpriteRenderer>(), nullptr);
+    for (const auto* b : set().backgrounds)
+        EXPECT_NE(b->Prototype().GetComponent<engine::SpriteRenderer>(), nullptr);
 }
 
 TEST_F(ModelsTest, RedCandyShowsRedWhereItStands) {
@@ -71,7 +74,8 @@ TEST_F(ModelsTest, RedCandyShowsRedWhereItStands) {
     ASSERT_GE(cherry, 0);
     auto* cam = MakeCamera({0, 0.3f, 2}, {0, 0, 0}, Color(1, 1, 1, 1));
     MakeLight({-0.4f, -0.8f, -0.4f});
-    engine::Instantiate(*set().candies[static_cast<std::size_t>(cherry)], glm::vec3(0), glm::quat(1, 0, 0, 0));
+    engine::Instantiate(*set().candies[static_cast<std::size_t>(cherry)], glm::vec3(0),
+                        glm::quat(1, 0, 0, 0));
     StepFrames(1);
     const Color c = At(cam, {0.05f, -0.05f, 0.1f});
     EXPECT_GT(c.r, 0.5f);
@@ -104,11 +108,13 @@ TEST_F(ModelsTest, DispenserModelsHangOnTheNamedObjectsAndHandlesOfAnyColourShar
     MakeCamera({0, 3, 14}, {0, 3, 0});
     std::vector<game::JarController*> jars;
     for (int i = 0; i < 3; ++i) {
-        auto* d = engine::Instantiate(*game::ContentLibrary::Get().dispenser(), {i * 3.0f - 3.0f, 0, 0}, glm::quat(1, 0, 0, 0));
+        auto* d = engine::Instantiate(*game::ContentLibrary::Get().dispenser(), {i * 3.0f - 3.0f, 0, 0},
+                                      glm::quat(1, 0, 0, 0));
         if (!d->transform()->Find("Root/Body/Tube")->gameObject()->GetComponent<engine::MeshRenderer>())
             game::DispenserModels::Build(*d);
         for (const char* path : {"Root/Body/Tube", "Root/FUNNEL/Funnel", "Root/Handle"})
-            EXPECT_NE(d->transform()->Find(path)->gameObject()->GetComponent<engine::MeshRenderer>(), nullptr) << path;
+            EXPECT_NE(d->transform()->Find(path)->gameObject()->GetComponent<engine::MeshRenderer>(), nullptr)
+                << path;
         auto* jc = d->GetComponent<game::JarController>();
         ASSERT_NE(jc, nullptr);
         EXPECT_TRUE(jc->handleRenderer);

@@ -37,13 +37,14 @@ protected:
     }
     float ShownScore() {
         GameObject* panel = PanelManager::Instance()->findPanel("Panel-LevelCompleted");
-        return panel && panel->activeInHierarchy() ? panel->GetComponent<PanelLevelCompleted>()->score() : -1.0f;
+        return panel && panel->activeInHierarchy() ? panel->GetComponent<PanelLevelCompleted>()->score()
+                                                   : -1.0f;
     }
     Recorder rec;
 };
 
 TEST_F(GameControllerTest, MarginFollowsTheAbsoluteLevel) {
-    const std::pair<int, float> table[] = {{0, 0.07f}, {5, 0.07f}, {6, 0.05f}, {10, 0.05f}, {11, 0.025f},
+    const std::pair<int, float> table[] = {{0, 0.07f},  {5, 0.07f},   {6, 0.05f},  {10, 0.05f}, {11, 0.025f},
                                            {21, 0.02f}, {31, 0.015f}, {41, 0.01f}, {50, 0.01f}, {51, 0.005f}};
     for (auto [index, x] : table) EXPECT_FLOAT_EQ(Game::GetErrorMarginByLevelIndex(index), x) << index;
     Levels::SetAbsoluteLevelIndex(6);

@@ -51,7 +51,8 @@ TEST_F(SettingsTest, StoredRecordsLoadWithDefaultsForWhatIsMissingOrBroken) {
         EXPECT_EQ(s.music, c.music) << c.stored;
         EXPECT_EQ(s.enabledSkins, c.enabledSkins) << c.stored;
         EXPECT_EQ(Log::CountContaining("FromJson") > 0, c.logsError) << c.stored;
-        EXPECT_EQ(PlayerPrefs::GetString("settings.json"), c.stored) << "loading never rewrites the stored text";
+        EXPECT_EQ(PlayerPrefs::GetString("settings.json"), c.stored)
+            << "loading never rewrites the stored text";
     }
 }
 

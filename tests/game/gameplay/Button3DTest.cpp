@@ -36,7 +36,8 @@ protected:
     }
     Button3D& button(int i) { return *game->buttonsGroup->buttons[static_cast<std::size_t>(i)]; }
     glm::vec2 ScreenOf(int i) {
-        return glm::vec2(button(i).mainCamera->WorldToScreenPoint(button(i).buttonTop->transform()->position()));
+        return glm::vec2(
+            button(i).mainCamera->WorldToScreenPoint(button(i).buttonTop->transform()->position()));
     }
     void Touch(int finger, TouchPhase phase, glm::vec2 at) {
         Input::InjectTouch(finger, phase, at);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -9,7 +10,6 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/core/LayerMask.h"
 #include "game/gameplay/AddForceOnContains.h"
 #include "game/gameplay/Candy.h"
 #include "game/gameplay/CandyDestroyer.h"

@@ -57,7 +57,8 @@ TEST_F(JarDefinitionMaterialTest, ClearThenAddFillsSlotsOneToFiveAndASixthHasNoE
         EXPECT_EQ(b.GetColor(Slot("_Color", n)), Color(0, 0, 0, 0)) << n;
         EXPECT_FLOAT_EQ(b.GetFloat(Slot("_Position", n)), -1000.0f) << n;
     }
-    for (int n = 1; n <= 5; ++n) jar_->AddColor(Color(0.1f * static_cast<float>(n), 0, 0, 1), 0.1f * static_cast<float>(n));
+    for (int n = 1; n <= 5; ++n)
+        jar_->AddColor(Color(0.1f * static_cast<float>(n), 0, 0, 1), 0.1f * static_cast<float>(n));
     b = Block();
     for (int n = 1; n <= 5; ++n) {
         EXPECT_FLOAT_EQ(b.GetColor(Slot("_Color", n)).r, 0.1f * static_cast<float>(n)) << n;

@@ -20,16 +20,19 @@ protected:
     engine::MeshRenderer* MakeRenderer() {
         auto* go = engine::GameObject::Create("Candy");
         auto* r = go->AddComponent<engine::MeshRenderer>();
-        auto mesh = engine::MeshBuilder::Combine({{engine::MeshBuilder::Sphere(0.2f, 8, 6).get(), glm::mat4(1), glm::vec4(1), 0},
-                                                  {engine::MeshBuilder::Sphere(0.1f, 8, 6).get(), glm::mat4(1), glm::vec4(1), 1}});
+        auto mesh = engine::MeshBuilder::Combine(
+            {{engine::MeshBuilder::Sphere(0.2f, 8, 6).get(), glm::mat4(1), glm::vec4(1), 0},
+             {engine::MeshBuilder::Sphere(0.1f, 8, 6).get(), glm::mat4(1), glm::vec4(1), 1}});
         r->SetMesh(mesh);
         r->SetSharedMaterials({shared_, shared_});
         return r;
     }
     static Color BlockColor(engine::MeshRenderer* r, int index = -1, const char* name = "_BaseColor") {
         engine::MaterialPropertyBlock b;
-        if (index < 0) r->GetPropertyBlock(b);
-        else r->GetPropertyBlock(b, index);
+        if (index < 0)
+            r->GetPropertyBlock(b);
+        else
+            r->GetPropertyBlock(b, index);
         return b.GetColor(name);
     }
     std::shared_ptr<engine::Material> shared_ = engine::Material::Create("Lit");

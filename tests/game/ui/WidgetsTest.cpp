@@ -102,7 +102,8 @@ TEST_F(GameWidgetsTest, DotsPagerWrapsAndDotsClickThrough) {
 }
 
 TEST_F(GameWidgetsTest, ScaleByAspectRatioFollowsARotation) {
-    auto* s = MakeRect(canvas, "Scaled", {0, 0}, {10, 10})->gameObject()->AddComponent<game::ScaleByAspectRatio>();
+    auto* s =
+        MakeRect(canvas, "Scaled", {0, 0}, {10, 10})->gameObject()->AddComponent<game::ScaleByAspectRatio>();
     s->defaultAspect = 0.5f;
     StepFrames(1);
     EXPECT_NEAR(s->transform()->localScale().x, 0.5f / (1080.0f / 1920), 1e-4f);
