@@ -12,6 +12,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  clang-format ccache   # the CI format check; rebuilds that share one compiler cache
   clang libclang-rt-14-dev   # scripts/fuzz.sh: libFuzzer targets
 )
 
