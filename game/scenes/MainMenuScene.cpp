@@ -142,11 +142,15 @@ void AddHud() {
     skins->gameObject()->AddComponent<ButtonSkins>();
     // Hidden until the scene has its "Panel-Skins": a button that opens nothing is broken.
     skins->gameObject()->SetActive(false);
-    auto* challenges = SideButton(row, "buttonChallenges", ShapeKind::Star, p.purple, "Challenges", {0, 30});
+    // The visible buttons share the row evenly.
+    const bool shop = skins->gameObject()->activeSelf();
+    auto* challenges = SideButton(row, "buttonChallenges", ShapeKind::Star, p.purple, "Challenges",
+                                  {shop ? 0.0f : -150.0f, 30});
     auto* challengesButton = challenges->gameObject()->AddComponent<ButtonChallenges>();
     challengesButton->exclamation = Badge(challenges->transform());
     challengesButton->isGame = false;
-    auto* rate = SideButton(row, "buttonRateUs", ShapeKind::Heart, p.yellow, "Rate us", {270, 30});
+    auto* rate =
+        SideButton(row, "buttonRateUs", ShapeKind::Heart, p.yellow, "Rate us", {shop ? 270.0f : 150.0f, 30});
     rate->gameObject()->AddComponent<ButtonRateUs>();
 
     auto* level = UIStyle::Label(bottom, "LevelName", "Level 1", 60, Color(1), {0, -5}, {600, 84});
