@@ -136,3 +136,30 @@ Ray Camera::ScreenPointToRay(const glm::vec3& s) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void Camera::FrameBounds(const Bounds& box, const glm::vec3& direction, float margin) {
+    const glm::vec3 dir = glm::normalize(direction);
+    auto fits = [&](float distance) {
+        transform()->SetPosition(box.center + dir * distance);
+        transform()->LookAt(box.center);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner =
+                box.center + box.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+            const glm::vec3 v = WorldToViewportPoint(corner);
+            if (v.z <= nearClipPlane || std::abs(v.x - 0.5f) > margin || std::abs(v.y - 0.5f) > margin)
+                return false;
+        }
+        return true;
+    };
+    const float radius = std::max(glm::length(box.extents), 1e-3f);
+    float lo = radius * 0.5f, hi = radius / std::sin(glm::radians(fieldOfView * 0.5f)) * 1.5f;
+    for (int i = 0; i < 24; ++i) {
+        const float mid = (lo + hi) * 0.5f;
+        (fits(mid) ? hi : lo) = mid;
+    }
+    fits(hi);
+}
+
+}  // namespace engine

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
+#include "engine/render/Bounds.h"
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
@@ -64,6 +65,11 @@ public:
 
     /// Draws this camera now.
     void Render();
+
+    /// Places the camera on the line from `box`'s centre along `direction`, looking at the
+    /// centre, as close as it can be with every corner of the box within `margin` (a fraction
+    /// of the view, 0.5 is the edge) of the view's centre.
+    void FrameBounds(const Bounds& box, const glm::vec3& direction, float margin);
 
     /// World point to screen pixels (z: distance in front of the camera).
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;

@@ -95,26 +95,7 @@ std::shared_ptr<engine::Texture2D> IconRenderer::RenderModel(engine::GameObject&
     }
     // Look down at `pitchDegrees` from the front (+z), from as close as the box's corners allow.
     const float pitch = glm::radians(pitchDegrees);
-    const glm::vec3 dir(0, std::sin(pitch), std::cos(pitch));
-    const float radius = std::max(glm::length(box.extents), 1e-3f);
-    auto fits = [&](float distance) {
-        camera_->transform()->SetPosition(box.center + dir * distance);
-        camera_->transform()->LookAt(box.center);
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner =
-                box.center + box.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-            const glm::vec3 v = camera_->WorldToViewportPoint(corner);
-            if (v.z <= camera_->nearClipPlane || std::abs(v.x - 0.5f) > 0.45f || std::abs(v.y - 0.5f) > 0.45f)
-                return false;
-        }
-        return true;
-    };
-    float lo = radius * 0.5f, hi = radius / std::sin(glm::radians(kFieldOfView * 0.5f)) * 1.5f;
-    for (int i = 0; i < 24; ++i) {
-        const float mid = (lo + hi) * 0.5f;
-        (fits(mid) ? hi : lo) = mid;
-    }
-    fits(hi);
+    camera_->FrameBounds(box, glm::vec3(0, std::sin(pitch), std::cos(pitch)), 0.45f);
     camera_->Render();
     auto pic = std::make_shared<engine::Texture2D>(size_, size_);
     engine::RenderTexture* previous = engine::RenderTexture::active();

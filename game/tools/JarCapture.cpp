@@ -55,27 +55,7 @@ bool JarCapture::Draw(const std::vector<engine::GameObject*>& subjects) {
     }
     if (!any || !camera_) return false;
     const float pitch = glm::radians(kPitchDegrees);
-    const glm::vec3 dir(0, std::sin(pitch), std::cos(pitch));
-    auto fits = [&](float distance) {
-        camera_->transform()->SetPosition(box.center + dir * distance);
-        camera_->transform()->LookAt(box.center);
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner =
-                box.center + box.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-            const glm::vec3 v = camera_->WorldToViewportPoint(corner);
-            if (v.z <= camera_->nearClipPlane || std::abs(v.x - 0.5f) > kMargin ||
-                std::abs(v.y - 0.5f) > kMargin)
-                return false;
-        }
-        return true;
-    };
-    const float radius = std::max(glm::length(box.extents), 1e-3f);
-    float lo = radius * 0.5f, hi = radius / std::sin(glm::radians(kFieldOfView * 0.5f)) * 1.5f;
-    for (int i = 0; i < 24; ++i) {
-        const float mid = (lo + hi) * 0.5f;
-        (fits(mid) ? hi : lo) = mid;
-    }
-    fits(hi);
+    camera_->FrameBounds(box, glm::vec3(0, std::sin(pitch), std::cos(pitch)), kMargin);
     camera_->Render();
     return true;
 }
