@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "apps/author/Commands.h"
+#include "apps/author/LevelRun.h"
 #include "apps/author/ProcessPool.h"
 #include "apps/author/ProgressBar.h"
 #include "engine/core/Engine.h"
@@ -90,18 +91,9 @@ void QaLevels(const GlobalOptions& globals, const QaOptions& o) {
     engine::EngineOptions engineOptions;
     engineOptions.logToConsole = false;
     engine::Engine engine(engineOptions);
-    auto& library = game::ContentLibrary::Get();
-    std::string error;
-    if (!library.Load(globals.contentDir, error)) throw CommandError(3, error);
-    const int count = static_cast<int>(library.levelSet().levels.size());
-    const int last = o.to < 0 ? count - 1 : o.to;
-    if (o.from < 0 || last >= count || o.from > last)
-        throw CommandError(2, "--from/--to must lie within 0.." + std::to_string(count - 1));
-    if (o.jobs < 1 || o.chunk < 1) throw CommandError(2, "--jobs and --chunk must be at least 1");
+    const int last = LevelRun::CheckedRange(globals, o.from, o.to, o.jobs, o.chunk);
 
-    char pattern[] = "/tmp/confetto-qa-XXXXXX";
-    if (!mkdtemp(pattern)) throw CommandError(1, "cannot make a temporary folder");
-    const fs::path work(pattern);
+    const fs::path work = LevelRun::MakeWorkFolder("qa");
     const std::string gameBin = (fs::path(ProcessPool::ProgramDir()) / "confetto").string();
 
     struct Part {

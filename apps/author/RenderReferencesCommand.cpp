@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "apps/author/Commands.h"
+#include "apps/author/LevelRun.h"
 #include "apps/author/ProcessPool.h"
 #include "apps/author/ProgressBar.h"
 #include "engine/core/Engine.h"
@@ -38,21 +39,12 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
     engine::EngineOptions engineOptions;
     engineOptions.logToConsole = false;
     engine::Engine engine(engineOptions);
-    auto& library = game::ContentLibrary::Get();
-    std::string error;
-    if (!library.Load(globals.contentDir, error)) throw CommandError(3, error);
-    const int count = static_cast<int>(library.levelSet().levels.size());
-    const int last = o.to < 0 ? count - 1 : o.to;
-    if (o.from < 0 || last >= count || o.from > last)
-        throw CommandError(2, "--from/--to must lie within 0.." + std::to_string(count - 1));
-    if (o.jobs < 1 || o.chunk < 1) throw CommandError(2, "--jobs and --chunk must be at least 1");
+    const int last = LevelRun::CheckedRange(globals, o.from, o.to, o.jobs, o.chunk);
 
     std::error_code ec;
     fs::create_directories(fs::path(o.out) / "Levels", ec);
     if (ec) throw CommandError(1, "cannot make '" + o.out + "': " + ec.message());
-    char pattern[] = "/tmp/confetto-references-XXXXXX";
-    if (!mkdtemp(pattern)) throw CommandError(1, "cannot make a temporary folder");
-    const fs::path work(pattern);
+    const fs::path work = LevelRun::MakeWorkFolder("references");
 
     const std::string game = (fs::path(ProcessPool::ProgramDir()) / "confetto").string();
     std::vector<ProcessPool::Job> jobs;

@@ -1,0 +1,28 @@
+#include "apps/author/LevelRun.h"
+
+#include <stdlib.h>
+
+#include "game/content/ContentLibrary.h"
+#include "game/levels/LevelSet.h"
+
+namespace author {
+
+int LevelRun::CheckedRange(const GlobalOptions& globals, int from, int to, int jobs, int chunk) {
+    auto& library = game::ContentLibrary::Get();
+    std::string error;
+    if (!library.Load(globals.contentDir, error)) throw CommandError(3, error);
+    const int count = static_cast<int>(library.levelSet().levels.size());
+    const int last = to < 0 ? count - 1 : to;
+    if (from < 0 || last >= count || from > last)
+        throw CommandError(2, "--from/--to must lie within 0.." + std::to_string(count - 1));
+    if (jobs < 1 || chunk < 1) throw CommandError(2, "--jobs and --chunk must be at least 1");
+    return last;
+}
+
+std::filesystem::path LevelRun::MakeWorkFolder(const std::string& name) {
+    std::string pattern = "/tmp/confetto-" + name + "-XXXXXX";
+    if (!mkdtemp(pattern.data())) throw CommandError(1, "cannot make a temporary folder");
+    return pattern;
+}
+
+}  // namespace author
