@@ -1,6 +1,7 @@
 // A whole frame of the game scene while a dispenser pours into the bottle, offscreen.
 #include <benchmark/benchmark.h>
 
+#include "bench/LevelFill.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
@@ -33,7 +34,7 @@ void GamePourFrame(benchmark::State& state) {
     engine.StepSeconds(1.5f);
     game::Game* g = game::Game::Instance();
     g->dontFinishLevel = true;
-    engine::Input::InjectKey("3", true);
+    bench::HoldButtons(*g, true);
     const int wanted = static_cast<int>(state.range(0));
     for (int i = 0; i < 200000 && g->GetActualCandies() < wanted; ++i) engine.Step();
     engine::Screen::state().graphicsAvailable = true;
@@ -54,7 +55,7 @@ void GamePourFrame(benchmark::State& state) {
     state.counters["frame_ms"] = frame / n;
     state.counters["other_pct"] = frame > 0 ? 100.0 * (frame - physics - render) / frame : 0;
     state.counters["candies"] = g->GetActualCandies();
-    engine::Input::InjectKey("3", false);
+    bench::HoldButtons(*g, false);
 }
 BENCHMARK(GamePourFrame)
     ->Name("Game/PourFrame")
