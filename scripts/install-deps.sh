@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth
   clang-format ccache   # the CI format check; rebuilds that share one compiler cache
   clang libclang-rt-14-dev   # scripts/fuzz.sh: libFuzzer targets
+  time   # bench/startup.sh: CPU time of a run
 )
 
 missing=()

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/render/Texture2D.h"
+#include "game/content/IconTexture.h"
 #include "game/levels/LevelSet.h"
 
 namespace game {
@@ -49,8 +49,7 @@ int ItemIcons::LoadInto(LevelSet& set, const std::string& dir) {
     auto load = [&](ItemType type, std::vector<Picture>& list, std::size_t count) {
         list.assign(count, nullptr);
         for (std::size_t i = 0; i < count; ++i) {
-            auto pic = engine::Texture2D::LoadFromFile(
-                (fs::path(dir) / FileName(type, static_cast<int>(i))).string());
+            auto pic = IconTexture::Open((fs::path(dir) / FileName(type, static_cast<int>(i))).string());
             if (pic) ++found;
             list[i] = std::move(pic);
         }

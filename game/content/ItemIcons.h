@@ -20,7 +20,8 @@ public:
     /// File name of an item's icon, e.g. "jar-3.png".
     static std::string FileName(ItemType type, int index);
     /// Fills the set's icon lists (one entry per model; a missing file leaves an empty
-    /// picture) and returns how many icons were found.
+    /// picture) and returns how many icons were found. The files are read now and decoded
+    /// when a screen first draws them (IconTexture).
     static int LoadInto(LevelSet& set, const std::string& dir);
 };
 

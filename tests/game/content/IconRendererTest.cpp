@@ -5,6 +5,7 @@
 #include "game/content/ContentLibrary.h"
 #include "game/content/ContentPaths.h"
 #include "game/content/IconRenderer.h"
+#include "game/content/IconTexture.h"
 #include "game/content/ItemIcons.h"
 #include "game/levels/LevelSet.h"
 #include "tests/support/RenderTest.h"
@@ -61,6 +62,12 @@ TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
     EXPECT_EQ(set.GetIconFor(ItemType::Podium, 0), nullptr);
     ASSERT_TRUE(set.GetIconFor(ItemType::Jar, 1));
     EXPECT_EQ(set.GetIconFor(ItemType::Jar, 1)->width(), 32);
+    // Read, not decoded: that waits for a screen to draw it.
+    const auto jar = std::dynamic_pointer_cast<game::IconTexture>(set.GetIconFor(ItemType::Jar, 1));
+    ASSERT_TRUE(jar);
+    EXPECT_FALSE(jar->decoded());
+    EXPECT_NE(jar->GpuTexture(), 0u);
+    EXPECT_TRUE(jar->decoded());
 }
 
 }  // namespace
