@@ -22,6 +22,7 @@
 #include "game/ui/ButtonChallenges.h"
 #include "game/ui/ButtonRateUs.h"
 #include "game/ui/ButtonSkins.h"
+#include "game/ui/CoinsFlight.h"
 #include "game/ui/MainMenuStage.h"
 #include "game/ui/PanelMainMenu.h"
 #include "game/ui/PanelManager.h"
@@ -109,7 +110,12 @@ void GearIcon(engine::Button* button) {
     ring->SetRaycastTarget(false);
 }
 
-void AddHud() {
+struct Hud {
+    PanelMainMenu* menu = nullptr;
+    Coins* coins = nullptr;
+};
+
+Hud AddHud() {
     const auto& p = UIStyle::colors();
     auto* canvas = UIStyle::Canvas("HUD", 0);
     auto* safe = UIStyle::Fill(canvas, "SafeArea");
@@ -162,12 +168,19 @@ void AddHud() {
         UIStyle::Button(bottom, "buttonPlay", "Play", p.green, {0, -150}, {600, 190}, 96));
     auto* menu = bottom->gameObject()->AddComponent<PanelMainMenu>();
     menu->buttonPlay = play;
+    return {menu, coins->gameObject()->GetComponent<Coins>()};
 }
 
-void AddPanels() {
+void AddPanels(const Hud& hud) {
     auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
+    MenuPanels::DailyReward(canvas, *manager);
+    // Above the panels: the taken coins fly from the reward panel into the counter.
+    auto* flight = UIStyle::Fill(canvas, "CoinsFlight")->gameObject()->AddComponent<CoinsFlight>();
+    flight->counter = hud.coins;
+    flight->target = dynamic_cast<engine::RectTransform*>(hud.coins->transform()->parent());
+    hud.menu->coinsFlight = flight;
     MenuPanels::Settings(canvas, *manager);
     MenuPanels::Message(canvas, *manager);
     MenuPanels::Quit(canvas, *manager);
@@ -182,8 +195,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         "Music/Theme";
     engine::GameObject::Create("SettingsLoader")->AddComponent<SettingsLoader>();
     AddStage();
-    AddHud();
-    AddPanels();
+    AddPanels(AddHud());
 }
 
 }  // namespace game

@@ -9,13 +9,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/PauseTimeOnEnable.h"
+#include "game/economy/RewardPanel.h"
 #include "game/ui/ButtonSound.h"
+#include "game/ui/PanelMainMenu.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/PanelMessage.h"
 #include "game/ui/PanelPause.h"
 #include "game/ui/PanelSettings.h"
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIStyle.h"
+#include "game/ui/UISwitcher.h"
 
 namespace game {
 
@@ -110,6 +113,43 @@ PanelMessage* MenuPanels::Quit(engine::RectTransform* canvas, PanelManager& mana
     message->buttonOk->onClick.AddListener(message->buttonOk.get(), [] { engine::Engine::Current().Quit(); });
     message->buttonClose = SoundButton(panel.close);
     return message;
+}
+
+RewardPanel* MenuPanels::DailyReward(engine::RectTransform* canvas, PanelManager& manager) {
+    const auto& p = UIStyle::colors();
+    auto panel = UIStyle::Panel(canvas, PanelMainMenu::REWARD_PANEL, "Daily Reward", {860, 980}, p.yellow);
+    // Built hidden: the reward panel wires its buttons when it first wakes, fields set.
+    panel.root->SetActive(false);
+    manager.panels.emplace_back(panel.animator);
+    // The choice is take or skip; back closes it until the next visit to the menu.
+    panel.close->gameObject()->SetActive(false);
+    auto* reward = panel.root->AddComponent<RewardPanel>();
+    auto* body = panel.body;
+
+    auto* subtitles = UIStyle::Rect(body, "Subtitle", {0, 320}, {780, 90});
+    auto* more =
+        UIStyle::Label(subtitles, "More", "Come back every day for more", 48, p.ink, {0, 0}, {780, 90});
+    more->SetBestFit(true, 30, 48);
+    auto* gift = UIStyle::Label(subtitles, "Gift", "A gift for you!", 58, p.ink, {0, 0}, {780, 90});
+    gift->SetBestFit(true, 34, 58);
+    auto* switcher = subtitles->gameObject()->AddComponent<UISwitcher>();
+    switcher->views = {more->gameObject(), gift->gameObject()};
+    reward->switcher = switcher;
+
+    auto* glow =
+        UIStyle::ShapeImage(body, "Glow", engine::Shape::Of(engine::ShapeKind::Circle).WithSoftness(60),
+                            UIStyle::Lighter(p.yellow, 0.45f), {0, 140}, {360, 360});
+    glow->SetRaycastTarget(false);
+    UIStyle::CurrencyIcon(body, engine::ShapeKind::Coin, {0, 140}, 210)->SetRaycastTarget(false);
+    reward->textCoins = UIStyle::Label(body, "textCoins", "0", 110, p.ink, {0, -40}, {600, 130});
+    reward->textCoins->SetOutline(engine::Color(1), 8);
+    reward->textCoins->SetBestFit(true, 60, 110);
+
+    reward->buttonUnlock =
+        SoundButton(UIStyle::Button(body, "buttonUnlock", "Take it", p.green, {0, -200}, {500, 150}, 66));
+    reward->buttonSkip = SoundButton(
+        UIStyle::Button(body, "buttonSkip", "No, thanks", p.switchOff, {0, -385}, {420, 144}, 50));
+    return reward;
 }
 
 PanelPause* MenuPanels::Pause(engine::RectTransform* canvas, PanelManager& manager) {

@@ -13,6 +13,7 @@ class PanelManager;
 class PanelMessage;
 class PanelPause;
 class PanelSettings;
+class RewardPanel;
 
 /// The panels the menu and the levels share, registered with the scene's panel manager.
 class MenuPanels {
@@ -23,6 +24,8 @@ public:
     static PanelMessage* Message(engine::RectTransform* canvas, PanelManager& manager);
     /// "Panel-Quit": asks before the app closes; its OK button quits.
     static PanelMessage* Quit(engine::RectTransform* canvas, PanelManager& manager);
+    /// "Panel-Unlocked": today's coins with take and skip buttons.
+    static RewardPanel* DailyReward(engine::RectTransform* canvas, PanelManager& manager);
     /// "Panel-Pause": resume, restart or go to the menu; game time stands still while shown.
     static PanelPause* Pause(engine::RectTransform* canvas, PanelManager& manager);
 

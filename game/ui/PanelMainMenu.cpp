@@ -1,9 +1,18 @@
 #include "game/ui/PanelMainMenu.h"
 
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/SceneManager.h"
+#include "game/economy/CoinsManager.h"
+#include "game/economy/DailyRewardManager.h"
+#include "game/economy/RewardPanel.h"
 #include "game/scenes/SceneIndex.h"
+#include "game/ui/CoinsFlight.h"
+#include "game/ui/PanelManager.h"
+#include "game/ui/UISwitcher.h"
 
 namespace game {
 
@@ -26,9 +35,46 @@ void PanelMainMenu::OnClickStoryMode() {
 }
 
 void PanelMainMenu::ShowDailyReward() {
-    // The daily reward manager offers its coins here once it keeps the login days.
+    if (_rewardOffered) return;
+    _rewardOffered = true;
+    DailyRewardManager* daily = DailyRewardManager::Instance();
+    if (!daily) return;
+    const DailyRewardManager::Reward reward = daily->GetTodaysReward();
+    // Diamonds and items are not the menu's to give.
+    if (reward.type != DailyRewardManager::RewardType::Coins) return;
+    PanelManager* panels = PanelManager::Instance();
+    RewardPanel* panel = panels ? panels->showPanel<RewardPanel>(REWARD_PANEL) : nullptr;
+    if (!panel) return;
+    _rewardPanel = panel;
+    engine::Ref<PanelMainMenu> self(this);
+    panel
+        ->Init(reward.count,
+               [self](bool didReceive, int coins) {
+                   if (self) self->OnReceiveCoins(didReceive, coins);
+               })
+        ->Show(false);
 }
 
-void PanelMainMenu::OnReceiveCoins(bool /*didReceive*/, int /*coins*/) {}
+void PanelMainMenu::OnReceiveCoins(bool didReceive, int coins) {
+    CoinsManager* wallet = CoinsManager::Instance();
+    const int before = wallet ? wallet->Coins() : 0;
+    {
+        // Paid and claimed in one commit: a kill between the two must neither pay twice
+        // tomorrow nor lose today's claim.
+        engine::PlayerPrefs::Batch together;
+        if (wallet && coins > 0) wallet->AddCoins(coins);
+        if (DailyRewardManager* daily = DailyRewardManager::Instance()) daily->ResetDaysSinceLastLogin();
+    }
+    glm::vec2 from{0.0f};
+    if (RewardPanel* panel = _rewardPanel.get()) {
+        if (panel->switcher) panel->switcher->SetView(1);
+        if (panel->textCoins) {
+            const auto c = panel->textCoins->rectTransform()->GetWorldCorners();
+            from = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
+        }
+    }
+    if (PanelManager* panels = PanelManager::Instance()) panels->hidePanels();
+    if (didReceive && coins > 0 && wallet && coinsFlight) coinsFlight->Play(from, before, wallet->Coins());
+}
 
 }  // namespace game

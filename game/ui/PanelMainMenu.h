@@ -9,14 +9,21 @@ class Button;
 
 namespace game {
 
+class CoinsFlight;
+class RewardPanel;
+
 /// The main menu: the play button and the daily coin reward.
 class PanelMainMenu : public engine::Component {
 public:
+    static constexpr const char* REWARD_PANEL = "Panel-Unlocked";
+
     engine::Ref<engine::Button> buttonPlay;
+    /// Flies the taken coins into the counter; may be empty.
+    engine::Ref<CoinsFlight> coinsFlight;
 
     /// Loads the normal game through the scene loader.
     void OnClickStoryMode();
-    /// Offers today's reward when it is coins.
+    /// Offers today's reward when it is coins (at most once per menu start).
     void ShowDailyReward();
     /// The reward panel's answer: the coins taken (0 when skipped).
     void OnReceiveCoins(bool didReceive, int coins);
@@ -26,6 +33,8 @@ public:
 private:
     engine::Routine StartCo();
     bool _wired = false;
+    bool _rewardOffered = false;
+    engine::Ref<RewardPanel> _rewardPanel;
 };
 
 }  // namespace game

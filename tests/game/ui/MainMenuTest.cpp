@@ -11,6 +11,8 @@
 #include "game/core/SceneManager.h"
 #include "game/core/Settings.h"
 #include "game/economy/CoinsManager.h"
+#include "game/economy/DailyRewardManager.h"
+#include "game/economy/RewardPanel.h"
 #include "game/modes/GameChallengeLevel.h"
 #include "game/services/Bgm.h"
 #include "game/services/Sfx.h"
@@ -163,6 +165,98 @@ TEST_F(MainMenuTest, MessagePanelShowsItsTextAndReportsItsClosingOnce) {
     StepSeconds(1.0f);
     EXPECT_FALSE(Shown("Panel-Message"));
     EXPECT_EQ(hidden, 1);
+}
+
+// The daily coin reward in the menu, on a clock the test sets.
+class DailyRewardMenuTest : public test::MenuSceneTest {
+protected:
+    using Daily = game::DailyRewardManager;
+    using Type = Daily::RewardType;
+
+    void SetUp() override {
+        MenuSceneTest::SetUp();
+        Daily::SetClock([this] { return now; });
+        game::CoinsManager::Instance()->SetCoins(40);
+    }
+    /// The store as a player left it `hours` after the last claim, the streak begun `streak`
+    /// hours ago; the manager wakes on it with `rewards`.
+    Daily* Launch(int hours, int streak, std::vector<Daily::Reward> rewards) {
+        engine::PlayerPrefs::SetString(Daily::LAST_LOGIN_KEY,
+                                       Daily::FormatDate(now - std::chrono::hours(hours)));
+        engine::PlayerPrefs::SetString(Daily::FIRST_LOGIN_KEY,
+                                       Daily::FormatDate(now - std::chrono::hours(streak)));
+        Daily* daily = Daily::Instance();
+        daily->rewardsByDays = std::move(rewards);
+        return daily;
+    }
+    std::string CounterText() { return At("TopBar/Coins/Amount")->GetComponent<engine::Text>()->text(); }
+
+    Daily::TimePoint now = Daily::ParseDate("2026-03-10T09:00:00Z").value();
+};
+
+TEST_F(DailyRewardMenuTest, DueCoinsAreOfferedAfterASecondPaidOnceAndFlownIntoTheCounter) {
+    Launch(30, 2 * 24 + 2, {{Type::Coins, {}, 0, 50}, {Type::Coins, {}, 0, 100}});
+    LoadMenu();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(Shown("Panel-Unlocked")) << "the menu waits a second";
+    StepSeconds(0.8f);
+    ASSERT_TRUE(Shown("Panel-Unlocked"));
+    EXPECT_EQ(At("Panel-Unlocked/Card/Body/textCoins")->GetComponent<engine::Text>()->text(), "100")
+        << "day 2 of the streak";
+    Click("buttonPlay");
+    EXPECT_FALSE(game::SceneManager::Loading()) << "the panel covers the menu";
+
+    const int commits = engine::PlayerPrefs::CommitCount();
+    Click("Panel-Unlocked/Card/Body/buttonUnlock");
+    EXPECT_EQ(game::CoinsManager::Instance()->Coins(), 140);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(Daily::LAST_LOGIN_KEY), Daily::FormatDate(now));
+    EXPECT_EQ(engine::PlayerPrefs::CommitCount(), commits + 1) << "paid and claimed in one commit";
+    EXPECT_NE(CounterText(), "140") << "the counter counts up as the coins land";
+    StepSeconds(1.5f);
+    EXPECT_EQ(CounterText(), "140");
+    EXPECT_FALSE(Shown("Panel-Unlocked"));
+
+    // Back in the menu the same day: nothing more, and a second answer pays nothing.
+    At("Panel-Unlocked")->GetComponent<game::RewardPanel>()->OnUnlock();
+    LoadMenu();
+    StepSeconds(1.5f);
+    EXPECT_FALSE(Shown("Panel-Unlocked"));
+    EXPECT_EQ(game::CoinsManager::Instance()->Coins(), 140);
+}
+
+TEST_F(DailyRewardMenuTest, SkippingKeepsTheWalletAndStillClaimsTheDay) {
+    Launch(25, 25, {{Type::Coins, {}, 0, 50}});
+    LoadMenu();
+    StepSeconds(1.2f);
+    ASSERT_TRUE(Shown("Panel-Unlocked"));
+    Click("Panel-Unlocked/Card/Body/buttonSkip");
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Shown("Panel-Unlocked"));
+    EXPECT_EQ(game::CoinsManager::Instance()->Coins(), 40);
+    EXPECT_EQ(engine::PlayerPrefs::GetString(Daily::LAST_LOGIN_KEY), Daily::FormatDate(now));
+    EXPECT_EQ(game::DailyRewardManager::Instance()->GetTodaysReward().type, Type::None);
+}
+
+TEST_F(DailyRewardMenuTest, NothingShowsWhenNoCoinsAreDue) {
+    struct Case {
+        const char* name;
+        int hours, streak;
+        Daily::Reward reward;
+    };
+    const Case cases[] = {
+        {"diamonds are not the menu's", 30, 30, {Type::Diamonds, {}, 0, 5}},
+        {"nor items", 30, 30, {Type::Item, game::ItemType::Jar, 1, 0}},
+        {"claimed 10 hours ago", 10, 30, {Type::Coins, {}, 0, 50}},
+        {"a day missed", 49, 60, {Type::Coins, {}, 0, 50}},
+    };
+    for (const auto& c : cases) {
+        if (auto* old = game::DailyRewardManager::Instance()) engine::DestroyImmediate(old->gameObject());
+        Launch(c.hours, c.streak, {c.reward});
+        LoadMenu();
+        StepSeconds(1.5f);
+        EXPECT_FALSE(Shown("Panel-Unlocked")) << c.name;
+        EXPECT_EQ(game::CoinsManager::Instance()->Coins(), 40) << c.name;
+    }
 }
 
 }  // namespace
