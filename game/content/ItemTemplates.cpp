@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "game/content/BackgroundModels.h"
+#include "game/content/ButtonModels.h"
 #include "game/content/CandyModels.h"
 #include "game/content/DispenserModels.h"
 #include "game/content/DispenserTemplate.h"
@@ -33,6 +34,7 @@ std::unique_ptr<engine::Template> ItemTemplates::MakeCandy(const CandyKind& kind
         candy->textColor = kind.textColor;
         candy->labelColor = kind.labelColor;
         candy->buttonColor = kind.buttonColor;
+        candy->shapeSprite = ButtonModels::ShapeSprite(kind.shape);
         root.AddComponent<MeshColor>()->color = kind.meshColor;
         PhysicsShapes::AddCandyPhysics(root, kind);
         CandyModels::Build(root, kind);

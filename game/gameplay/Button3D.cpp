@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "game/core/AccessibilitySettings.h"
 #include "game/core/GameEvents.h"
 #include "game/gameplay/ButtonsGroup.h"
 #include "game/gameplay/Candy.h"
@@ -56,6 +57,7 @@ Button3D* Button3D::InitWithPrefab(const engine::Template* kind) {
     if (!candy) return this;
     MatchColor1(candy->buttonColor);
     MatchColor2(candy->buttonColor);
+    ShowShape(*candy);
     if (textName) {
         textName->SetText(candy->title);
         textName->SetColor(candy->textColor);
@@ -65,13 +67,34 @@ Button3D* Button3D::InitWithPrefab(const engine::Template* kind) {
     return this;
 }
 
+void Button3D::ShowShape(const Candy& candy) {
+    if (!spriteShape) return;
+    const bool show = candy.shapeSprite && AccessibilitySettings::Instance().shapesOnButtons;
+    if (show) {
+        spriteShape->SetSprite(candy.shapeSprite);
+        spriteShape->SetColor(candy.textColor);  // the name's colour reads on the plate
+    }
+    spriteShape->gameObject()->SetActive(show);
+}
+
 void Button3D::FitName() {
     if (!textName || !spriteBg || !spriteBg->sprite()) return;
-    if (_nameSize <= 0) _nameSize = textName->characterSize();
+    if (_nameSize <= 0) {
+        _nameSize = textName->characterSize();
+        _namePosition = textName->transform()->localPosition();
+    }
     textName->SetCharacterSize(_nameSize);
     const auto& sprite = *spriteBg->sprite();
     const float plate = sprite.rect().width / std::max(sprite.pixelsPerUnit(), 1e-3f);
-    const float room = plate * 0.84f;  // clear of the plate's rounded ends
+    float room = plate * 0.84f;  // clear of the plate's rounded ends
+    glm::vec3 at = _namePosition;
+    if (spriteShape && spriteShape->gameObject()->activeSelf()) {
+        // The shape takes the plate's left end (local -x: the plate faces the camera); the
+        // name centres in what is left.
+        room -= shapeRoom;
+        at.x += shapeRoom * 0.5f;
+    }
+    textName->transform()->SetLocalPosition(at);
     const float width = textName->textSize().x;
     if (width > room && width > 0) textName->SetCharacterSize(_nameSize * room / width);
 }
@@ -123,6 +146,7 @@ void Button3D::OnLevelEnded(int /*levelIndex*/) {
     if (_collider) _collider->SetEnabled(false);
     _isMouseDown = false;
     _heldByTouch = false;
+    _latched = false;
 }
 
 bool Button3D::HitTest(const glm::vec2& screenPosition) const {
@@ -148,9 +172,26 @@ void Button3D::Release(int finger, const char* logText) {
     if (logText) engine::Log::Info(logText, finger);
 }
 
+bool Button3D::TapToToggle() {
+    return AccessibilitySettings::Instance().tapToTogglePouring;
+}
+
+void Button3D::Tap(int finger, bool byTouch) {
+    if (_latched) {
+        _latched = false;
+        Release(finger, "TAP STOP {0}");
+        return;
+    }
+    Press(finger, "TOUCH DOWN {0}", byTouch);
+    if (!TapToToggle()) return;
+    // Latched: no finger owns it, so lifting or losing one cannot stop the pouring.
+    _latched = true;
+    _heldByTouch = false;
+}
+
 void Button3D::ProcessTouchInput() {
     const auto& touches = engine::Input::touches();
-    if (_isMouseDown) {
+    if (_isMouseDown && !_latched) {
         for (const auto& t : touches) {
             if (t.fingerId != _touchIndex) continue;
             if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled)
@@ -162,26 +203,39 @@ void Button3D::ProcessTouchInput() {
     }
     for (const auto& t : touches) {
         if (t.phase != engine::TouchPhase::Began || !HitTest(t.position)) continue;
-        // Every finger that lands on the button takes it; the last one keeps it.
-        Press(t.fingerId, "TOUCH DOWN {0}", true);
+        // Every finger that lands on the button takes it; the last one keeps it. A tap that
+        // toggles counts once a frame, or two fingers landing together would undo each other.
+        const bool toggles = _latched || TapToToggle();
+        Tap(t.fingerId, true);
+        if (toggles) return;
     }
 }
 
 void Button3D::ProcessMouseInput() {
-    if (_isMouseDown && engine::Input::GetMouseButtonUp(0)) {
+    if (_isMouseDown && !_latched && engine::Input::GetMouseButtonUp(0)) {
         _touchIndex = 0;
         Release(0, "TOUCH UP {0}");
-    } else if (!_isMouseDown && engine::Input::GetMouseButtonDown(0) &&
+    } else if ((!_isMouseDown || _latched) && engine::Input::GetMouseButtonDown(0) &&
                HitTest(engine::Input::mousePosition())) {
-        Press(0, "TOUCH DOWN {0}", false);
+        Tap(0, false);
     }
+    // Keys always hold: the bot and scripts pour with them, and a key takes over a latch.
     const char* key = Key();
     if (!key) return;
     if (engine::Input::GetKeyDown(key)) {
-        Press(0, nullptr, false);
-    } else if (engine::Input::GetKeyUp(key)) {
+        _latched = false;
+        if (!_isMouseDown) Press(0, nullptr, false);
+    } else if (engine::Input::GetKeyUp(key) && _isMouseDown && !_latched) {
         _touchIndex = 0;
         Release(0, nullptr);
+    }
+}
+
+void Button3D::OnApplicationPause(bool paused) {
+    // Away from the game every hold ends (the input is reset); a latch ends with them.
+    if (paused && _latched) {
+        _latched = false;
+        Release(_touchIndex, nullptr);
     }
 }
 

@@ -20,6 +20,8 @@ class TextMesh;
 
 namespace game {
 
+class Candy;
+
 /// A 3D push button standing for one candy kind: held by a finger, the mouse or its key, it
 /// sinks and reports presses and releases to the hub with its position.
 class Button3D : public engine::Component {
@@ -40,6 +42,10 @@ public:
     engine::Ref<engine::TextMesh> textName;
     engine::Ref<engine::SpriteRenderer> spriteBg;
     engine::Ref<engine::Transform> arrowPos;
+    /// The candy's shape on the plate, shown with the player's "shapes on buttons" switch.
+    engine::Ref<engine::SpriteRenderer> spriteShape;
+    /// Width of the plate's end that the shape takes, world units.
+    float shapeRoom = 0.26f;
     /// How far the cap sinks, world units.
     float pushDistance = 0.05f;
     /// Cap easing rate, per second.
@@ -62,30 +68,42 @@ public:
     /// True when a ray through the screen point first hits this button, on the "Button3D" layer.
     bool HitTest(const glm::vec2& screenPosition) const;
     bool isHeld() const { return _isMouseDown; }
+    /// Pouring on after a tap, with "tap to toggle pouring" on: the next tap stops it.
+    bool isLatched() const { return _latched; }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
-    /// Shrinks the name until it fits its plate (long names on small buttons).
+    /// Shows the kind's shape on the plate when the player asks for shapes, else hides it.
+    void ShowShape(const Candy& candy);
+    /// Shrinks the name until it fits its plate (long names on small buttons), beside the shape
+    /// when one is shown.
     void FitName();
     void ProcessTouchInput();
     void ProcessMouseInput();
+    /// The player's switch: a tap starts pouring and the next tap stops it.
+    static bool TapToToggle();
+    /// A touch or click landed on the button: press, or with the switch on, toggle.
+    void Tap(int finger, bool byTouch);
     void Press(int finger, const char* logText, bool byTouch);
     void Release(int finger, const char* logText);
     engine::MaterialPropertyBlock& Block();
 
     bool _isMouseDown = false;
     bool _heldByTouch = false;  // which input variant owns the hold
+    bool _latched = false;      // held by a tap, not by a finger
     glm::vec3 _positionStart{0.0f};
     glm::vec3 _positionEnd{0.0f};
     engine::Ref<engine::Collider> _collider;
     int _layerMaskThis = 0;
     int _touchIndex = 0;
     std::unique_ptr<engine::MaterialPropertyBlock> _mpb;
-    float _nameSize = 0;  // the name's designed character size, before fitting
+    float _nameSize = 0;            // the name's designed character size, before fitting
+    glm::vec3 _namePosition{0.0f};  // and its designed place on the plate
 };
 
 }  // namespace game

@@ -1,8 +1,13 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+
+namespace engine {
+class Sprite;
+}
 
 namespace game {
 
@@ -17,6 +22,8 @@ public:
     engine::Color textColor{1.0f};
     engine::Color labelColor{1.0f};
     engine::Color buttonColor{1.0f};
+    /// The kind's silhouette, drawn on its button for players who ask for shapes; may be empty.
+    std::shared_ptr<engine::Sprite> shapeSprite;
 };
 
 }  // namespace game

@@ -100,6 +100,9 @@ const engine::Template& ButtonTmpl() {
         button->buttonTop = parts.top;
         button->spriteBg = parts.label;
         button->textName = parts.name;
+        button->spriteShape = parts.shape;
+        button->arrowPos = parts.arrowPos;
+        button->shapeRoom = ButtonModels::kShapeRoom;
         root.SetLayerRecursively(engine::LayerMask::NameToLayer("Button3D"));
         auto* hit = root.AddComponent<engine::SphereCollider>();
         hit->SetRadius(ButtonModels::kRadius * 1.15f);

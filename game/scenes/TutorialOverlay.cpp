@@ -31,6 +31,7 @@ engine::Animator* PopAnimator(engine::GameObject* go) {
 engine::RectTransform* Arrow(engine::Transform* parent, const char* name, glm::vec2 pos) {
     const auto& p = UIStyle::colors();
     auto* root = UIStyle::Rect(parent, name, pos, {170, 170}, {0.5f, 0.0f});
+    root->SetPivot({0.5f, 0.0f});  // the tip: placed on the button's arrow point
     auto* shadow = UIStyle::ShapeImage(root, "Shadow", Shape::Of(ShapeKind::Arrow).WithSoftness(10),
                                        {0.2f, 0.05f, 0.2f, 0.35f}, {0, -8}, {170, 170});
     shadow->SetRaycastTarget(false);

@@ -143,25 +143,36 @@ engine::CanvasGroup* TutorialController::MaskGroup() const {
 }
 
 engine::Routine TutorialController::ShowButtonsTutorial() {
-    SetActive(arrow.get(), true);
+    // The arrow points at the first button wherever the screen's shape put it.
+    const Button3D* first = nullptr;
+    if (auto* group = engine::FindObjectOfType<ButtonsGroup>())
+        for (auto& b : group->buttons)
+            if (b && b->gameObject()->activeInHierarchy()) {
+                first = b.get();
+                break;
+            }
+    PointArrowAt(arrow.get(), first);
     ShowHint(HINT_BUTTONS);
     co_await engine::WaitForSeconds(timeShow);
+}
+
+void TutorialController::PointArrowAt(engine::RectTransform* a, const Button3D* button) const {
+    if (!a) return;
+    a->gameObject()->SetActive(true);
+    auto* parent = dynamic_cast<engine::RectTransform*>(a->parent());
+    if (!button || !parent) return;
+    const engine::Transform* at = button->arrowPos ? button->arrowPos.get() : button->transform();
+    // The point is local to the parent's pivot; the anchored position counts from the anchor.
+    const engine::RectF area = parent->rect();
+    const glm::vec2 anchor = area.min() + area.size() * a->anchorMin();
+    a->SetAnchoredPosition(WorldPointToArrowPoint(at->position(), parent) - anchor);
 }
 
 engine::Routine TutorialController::Show2ButtonsTutorial(std::vector<engine::Ref<Button3D>> buttons3ds) {
     // Each arrow points at its button; a level whose two kinds are not both on buttons keeps
     // the arrows where the layout put them.
-    auto place = [&](engine::RectTransform* a, std::size_t i) {
-        if (!a) return;
-        a->gameObject()->SetActive(true);
-        if (i >= buttons3ds.size() || !buttons3ds[i]) return;
-        Button3D* b = buttons3ds[i].get();
-        const engine::Transform* at = b->arrowPos ? b->arrowPos.get() : b->transform();
-        if (auto* parent = dynamic_cast<engine::RectTransform*>(a->parent()))
-            a->SetAnchoredPosition(WorldPointToArrowPoint(at->position(), parent));
-    };
-    place(arrow.get(), 0);
-    place(arrow2.get(), 1);
+    PointArrowAt(arrow.get(), buttons3ds.size() > 0 ? buttons3ds[0].get() : nullptr);
+    PointArrowAt(arrow2.get(), buttons3ds.size() > 1 ? buttons3ds[1].get() : nullptr);
     ShowHint(HINT_MIX);
     co_await engine::WaitForSeconds(timeShow);
 }

@@ -77,6 +77,8 @@ public:
     void OnDisable() override;
 
 private:
+    /// Shows the arrow with its tip at the button's arrow point (the layout's place without one).
+    void PointArrowAt(engine::RectTransform* a, const Button3D* button) const;
     engine::Routine RunCo(int number, std::vector<engine::Ref<Button3D>> buttons);
     engine::Routine FadeCo(engine::Ref<engine::CanvasGroup> cg, float from, float to, float t, bool back);
     void SetVisible(bool visible);

@@ -2,6 +2,9 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/render/Camera.h"
+#include "game/gameplay/Button3D.h"
+#include "game/gameplay/ButtonsGroup.h"
 #include "game/ui/TutorialController.h"
 #include "tests/game/ui/MenuSceneTest.h"
 
@@ -73,6 +76,20 @@ TEST_F(TutorialControllerTest, Tutorial2RunsOnceOnTheFirstMixAndIsRecordedAsItSt
     EXPECT_TRUE(TutorialController::DidFinishTutorial2()) << "written before any touch";
     StepSeconds(1.2f);
     EXPECT_TRUE(Shown("TutorialController/arrow2"));
+    // Each arrow's tip stands just above its button, whatever the screen's shape.
+    auto* group = engine::FindObjectOfType<game::ButtonsGroup>();
+    ASSERT_NE(group, nullptr);
+    const char* arrows[] = {"TutorialController/arrow", "TutorialController/arrow2"};
+    for (int i = 0; i < 2; ++i) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(At(arrows[i])->transform());
+        const auto c = rect->GetWorldCorners();
+        const glm::vec2 tip((c[0].x + c[2].x) * 0.5f, c[0].y);
+        game::Button3D* b = group->buttons[static_cast<std::size_t>(i)].get();
+        const glm::vec3 button = engine::Camera::main()->WorldToScreenPoint(b->transform()->position());
+        EXPECT_NEAR(tip.x, button.x, 40) << arrows[i];
+        EXPECT_GT(tip.y, button.y) << arrows[i];
+        EXPECT_LT(tip.y, button.y + 250) << arrows[i];
+    }
 
     // The app closed before a touch: the next start of that level shows nothing.
     events.clear();
