@@ -5,12 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/audio/SoundFile.h"
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using test::Bin;
@@ -41,13 +43,10 @@ protected:
         if (!fs::exists(fs::path(Bin("confetto")).parent_path() / ".." / "generated" / "sounds" /
                         "Theme.wav"))
             GTEST_SKIP() << "this build has no rendered sounds (no FluidSynth or SoundFont)";
-        char tmpl[] = "/tmp/confetto-audio-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
+        tmp = std::make_unique<test::TempDir>("confetto-audio");
+        dir = tmp->path();
     }
-    void TearDown() override {
-        if (!dir.empty()) fs::remove_all(dir);
-    }
+    void TearDown() override { tmp.reset(); }
     /// Plays level 1 with the bot; `settings` is stored first when given.
     Recording Play(const std::string& name, const std::string& settings = "") {
         const fs::path data = dir / name;
@@ -79,6 +78,7 @@ protected:
         }
         return rec;
     }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

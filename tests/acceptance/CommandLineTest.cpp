@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using test::Bin;
@@ -17,15 +19,15 @@ namespace {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "confetto-cli-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
+        tmp = std::make_unique<test::TempDir>("confetto-cli");
+        dir = tmp->path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { tmp.reset(); }
     test::ShellResult Game(const std::string& args) const {
         return Shell(Bin("confetto") + " --no-render --frames 2 --data-dir '" + (dir / "data").string() +
                      "' " + args);
     }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

@@ -1,6 +1,7 @@
 // The level preview and the screenshot recorder through the real game binary.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using test::Bin;
@@ -18,15 +20,15 @@ namespace {
 class ImageToolsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/confetto-images-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        tmp = std::make_unique<test::TempDir>("confetto-images");
+        dir = tmp->path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { tmp.reset(); }
     std::string Game(const std::string& args) {
         return Bin("confetto") + " --headless --size 540x960 --seed 1 --data-dir " + (dir / "data").string() +
                " " + args;
     }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
     engine::Engine engine{engine::EngineOptions{}};
 };

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -85,11 +86,10 @@ int Int(const std::map<std::string, std::string>& prefs, const std::string& key)
 }
 
 TEST(LevelEndKill, AKillNeverLosesNorDoublesPayNorSkipsNorRepeatsAnAdvance) {
-    const fs::path dir = fs::temp_directory_path() / ("confetto-kill-" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const test::TempDir tmp("confetto-kill");
+    const fs::path dir = tmp.path();
     const fs::path data = dir / "data";
     // F1 fills the bottle at once: the runs spend their time in the level end.
-    fs::create_directories(dir);
     std::ofstream(dir / "fill.jsonl") << "{\"wait_log\": \"STARTING LEVEL INDEX\", \"timeout\": 60}\n"
                                       << "{\"wait_frames\": 5}\n{\"key\": \"f1\"}\n";
     // The opening levels come in this order; a perfect fill with the bot's lid pays 10 + the
@@ -126,7 +126,6 @@ TEST(LevelEndKill, AKillNeverLosesNorDoublesPayNorSkipsNorRepeatsAnAdvance) {
     // The kills fell on both sides of the commit.
     EXPECT_GT(killedBefore, 0);
     EXPECT_GT(killedAfter, 0);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using test::Bin;
@@ -19,16 +21,14 @@ namespace {
 class LevelEndRunTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        dir =
-            fs::temp_directory_path() / ("confetto-levelend-" + GetParam() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        tmp = std::make_unique<test::TempDir>("confetto-levelend-" + GetParam());
+        dir = tmp->path();
         std::ofstream script(dir / "fill.jsonl");
         for (int i = 0; i < kLevels; ++i)
             script << "{\"wait_log\": \"STARTING LEVEL INDEX\", \"timeout\": 120}\n{\"wait_frames\": 5}\n"
                    << "{\"key\": \"f1\"}\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { tmp.reset(); }
     std::string Pref(const std::string& key) {
         auto r =
             Shell(Bin("confetto-author") + " prefs get " + key + " --data-dir " + (dir / "data").string());
@@ -38,6 +38,7 @@ protected:
     static int Stars(double ratio) { return ratio < 0.5 ? 0 : ratio < 0.75 ? 1 : ratio < 0.9 ? 2 : 3; }
 
     static constexpr int kLevels = 5;
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

@@ -20,6 +20,7 @@
 #include "game/modes/ChallengePuzzle.h"
 #include "game/tools/ReferencePictures.h"
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using test::Bin;
@@ -27,12 +28,9 @@ using test::Shell;
 
 namespace {
 
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/confetto-refs-XXXXXX";
-        path = mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempDir() { fs::remove_all(path); }
+/// A scratch folder for one run's pictures.
+struct TempDir : test::TempDir {
+    TempDir() : test::TempDir("confetto-refs"), path(test::TempDir::path()) {}
     fs::path path;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/audio/SoundFile.h"
 #include "game/services/SoundLibrary.h"
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -44,9 +45,8 @@ void ExpectSeamless(const Clip& c, const std::string& name) {
 }
 
 TEST(RenderSoundsTest, EveryClipOfTheTableIsMadeCleanAndTheMusicLoops) {
-    char tmpl[] = "/tmp/confetto-sounds-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path out = fs::path(tmpl) / "sounds";
+    const test::TempDir tmp("confetto-sounds");
+    const fs::path out = tmp / "sounds";
     const auto run = test::Shell(test::Bin("confetto-author") + " render-sounds --out " + out.string());
     const bool tonal = run.code == 0;
     ASSERT_TRUE(run.code == 0 || run.code == 3) << run.out;  // 3: no SoundFont, noise clips only
@@ -90,7 +90,6 @@ TEST(RenderSoundsTest, EveryClipOfTheTableIsMadeCleanAndTheMusicLoops) {
         EXPECT_GE(music.frames(), 60u * 44100u);
         ExpectSeamless(music, "Theme");
     }
-    fs::remove_all(tmpl);
 }
 
 }  // namespace

@@ -1,16 +1,17 @@
 // The services as a developer meets them: analytics files, rewarded videos, crash reports.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -22,14 +23,10 @@ namespace {
 class ServicesRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("confetto-services-run-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        tmp = std::make_unique<test::TempDir>("confetto-services-run");
+        dir = tmp->path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { tmp.reset(); }
     fs::path Data() const { return dir / "data"; }
     std::string Game(const std::string& args) const {
         return Bin("confetto") + " --no-render --data-dir " + Data().string() + " " + args;
@@ -54,6 +51,7 @@ protected:
         for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
         return n;
     }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

@@ -10,12 +10,14 @@
 #include <future>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using test::Bin;
@@ -26,11 +28,10 @@ namespace {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "confetto-store-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
+        tmp = std::make_unique<test::TempDir>("confetto-store");
+        dir = tmp->path();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { tmp.reset(); }
     std::string Data(int i = 0) const { return (dir / ("data" + std::to_string(i))).string(); }
     static std::string Game(const std::string& data, const std::string& args) {
         return Bin("confetto") + " --no-render --seed 1 --data-dir '" + data + "' " + args;
@@ -60,6 +61,7 @@ protected:
         EXPECT_EQ(it->second.rfind("int\t", 0), 0u) << key << ": " << it->second;
         return std::stoi(it->second.substr(4));
     }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

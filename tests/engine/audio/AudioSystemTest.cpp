@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/support/AudioTest.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -140,9 +141,8 @@ TEST_F(AudioSystemTest, TheBackgroundPausesSoundAndClocks) {
 }
 
 TEST_F(AudioSystemTest, StreamedMusicLoopsWithoutAGap) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("confetto-audio-" + std::to_string(::getpid()));
-    const std::string file = (dir / "loop.wav").string();
+    const test::TempDir dir("confetto-audio");
+    const std::string file = dir / "loop.wav";
     auto tone = Tone(0.3f, 441.0f);  // a whole number of periods: the loop point is smooth
     ASSERT_TRUE(WriteWav(file, 44100, 1, tone->data().data(), tone->samples(), nullptr));
     std::string error;
@@ -156,13 +156,11 @@ TEST_F(AudioSystemTest, StreamedMusicLoopsWithoutAGap) {
     StepSeconds(1.5f);  // five times round, through several refills of the queue
     EXPECT_TRUE(s->isPlaying());
     for (std::size_t f = 0; f + 2205 <= Frames(); f += 2205) EXPECT_GT(RmsDb(f, f + 2205), -16) << f;
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioSystemTest, ClipsLoadFromWavAndBrokenFilesSayWhy) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("confetto-clips-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const test::TempDir tmp("confetto-clips");
+    const std::filesystem::path dir = tmp.path();
     auto tone = Tone(0.1f);
     ASSERT_TRUE(WriteWav((dir / "a.wav").string(), 44100, 1, tone->data().data(), tone->samples(), nullptr));
     auto clip = AudioClip::Load((dir / "a.wav").string(), AudioClip::LoadType::DecompressOnLoad);

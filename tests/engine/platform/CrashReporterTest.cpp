@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/CrashReporter.h"
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::CrashReporter;
@@ -20,13 +21,10 @@ namespace {
 class CrashReporterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("confetto-crash-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
+        tmp = std::make_unique<test::TempDir>("confetto-crash");
+        dir = fs::path(*tmp / "crashes");  // made by the reporter
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override { tmp.reset(); }
     /// The one report in the folder.
     std::string Report() {
         auto names = CrashReporter::PendingReports(dir.string());
@@ -37,6 +35,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    std::unique_ptr<test::TempDir> tmp;
     fs::path dir;
 };
 

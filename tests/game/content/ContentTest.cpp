@@ -16,6 +16,7 @@
 #include "game/gameplay/MeshColor.h"
 #include "game/levels/ItemsManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -205,14 +206,13 @@ TEST_F(ContentTest, NumbersTheGameCannotPlayAreRefused) {
         EXPECT_THAT(CatalogueError(Replace(good, c.from, c.to)), HasSubstr(c.says)) << c.to;
     }
     // A folder where the file should be says so.
-    std::string folder = (std::filesystem::temp_directory_path() / "confetto-content-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(folder.data()));
+    const test::TempDir tmp("confetto-content");
+    const std::string folder = tmp.path();
     std::filesystem::create_directories(folder + "/catalogue.json");
     game::Catalogue out;
     std::string error;
     EXPECT_FALSE(game::ContentLoader::LoadCatalogue(folder + "/catalogue.json", out, error));
     EXPECT_THAT(error, HasSubstr("catalogue.json: not a file"));
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(ContentTest, AFailedLoadKeepsTheLoadedContent) {
