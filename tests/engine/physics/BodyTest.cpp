@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Quaternion.h"
 #include "engine/core/Random.h"
@@ -203,6 +204,11 @@ TEST_F(BodyTest, BouncinessCombinesByTheStrongerMode) {
     }
 }
 
+// What the scene below comes to on x86-64 Linux with Debian's Bullet, so that a build which
+// moves the physics shows it. When a change moves it on purpose (a solver setting, a new
+// Bullet), put the hash the failure prints here in the same commit and say why.
+constexpr std::uint64_t kGoldenPoses = 0xdec352a1218078d8ull;
+
 TEST_F(BodyTest, SameSeedAndInputsGiveTheSamePoses) {
     auto run = [](std::uint32_t seed) {
         EngineOptions o;
@@ -227,6 +233,12 @@ TEST_F(BodyTest, SameSeedAndInputsGiveTheSamePoses) {
     const auto a = run(7), b = run(7), c = run(8);
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
+#if defined(__x86_64__) && defined(__linux__)
+    EXPECT_EQ(a, kGoldenPoses)
+        << "the poses differ from the committed ones; if the physics changed on purpose, "
+           "set kGoldenPoses to 0x"
+        << std::hex << a << "ull";
+#endif
     engine_ = std::make_unique<Engine>(Options());
 }
 
