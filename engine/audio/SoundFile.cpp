@@ -48,12 +48,30 @@ sf_count_t MemTell(void* user) {
     return static_cast<MemoryFile*>(user)->position;
 }
 
+// Streamed sounds are read piece by piece through the engine's opener.
+sf_count_t StreamLength(void* user) {
+    return static_cast<Files::Stream*>(user)->Size();
+}
+
+sf_count_t StreamSeek(sf_count_t offset, int whence, void* user) {
+    return static_cast<Files::Stream*>(user)->Seek(offset, whence);
+}
+
+sf_count_t StreamRead(void* ptr, sf_count_t count, void* user) {
+    return static_cast<Files::Stream*>(user)->Read(ptr, count);
+}
+
+sf_count_t StreamTell(void* user) {
+    return static_cast<Files::Stream*>(user)->Tell();
+}
+
 }  // namespace
 
 struct SoundFileReader::Impl {
     SNDFILE* file = nullptr;
     SF_INFO info{};
     MemoryFile memory;
+    std::unique_ptr<Files::Stream> stream;  // streamed from a file
     ~Impl() {
         if (file) sf_close(file);
     }
@@ -77,12 +95,17 @@ bool SoundFileReader::OpenBytes(std::string bytes, std::string* error) {
 
 bool SoundFileReader::OpenPath(const std::string& path, std::string* error) {
     impl_ = std::make_unique<Impl>();
-    impl_->file = sf_open(path.c_str(), SFM_READ, &impl_->info);
+    impl_->stream = Files::Open(path);
+    if (!impl_->stream) {
+        if (error) *error = "cannot be read";
+        impl_.reset();
+        return false;
+    }
+    static SF_VIRTUAL_IO io{StreamLength, StreamSeek, StreamRead, MemWrite, StreamTell};
+    impl_->file = sf_open_virtual(&io, SFM_READ, &impl_->info, impl_->stream.get());
     if (impl_->file) return true;
-    const std::string why = sf_strerror(nullptr);
+    if (error) *error = sf_strerror(nullptr);
     impl_.reset();
-    if (auto bytes = Files::ReadText(path)) return OpenBytes(std::move(*bytes), error);
-    if (error) *error = why;
     return false;
 }
 

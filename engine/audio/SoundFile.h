@@ -6,7 +6,7 @@
 namespace engine {
 
 /// Reads 16-bit PCM from a sound file (libsndfile underneath), from bytes in memory or piece
-/// by piece from a path.
+/// by piece from a file.
 class SoundFileReader {
 public:
     SoundFileReader();
@@ -16,8 +16,8 @@ public:
 
     /// Opens the sound held in `bytes` (the reader keeps them).
     bool OpenBytes(std::string bytes, std::string* error);
-    /// Opens a file on disk for streaming; a file only the engine's reader can reach
-    /// (an Android asset) is read whole and decoded piece by piece from memory.
+    /// Opens a file for streaming through the engine's opener (Files::Open), so packaged
+    /// assets stream too.
     bool OpenPath(const std::string& path, std::string* error);
     int frequency() const;
     int channels() const;

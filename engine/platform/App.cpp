@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/GraphicsContext.h"
+#include "engine/platform/SdlFiles.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -54,6 +55,7 @@ void BroadcastPause(bool paused) {
 }  // namespace
 
 App::App(AppConfig config) : config_(std::move(config)) {
+    SdlFiles::Install();  // assets come through SDL: on Android they live inside the package
 #ifdef __GLIBC__
     // The GL driver frees and refaults large buffers every frame; keeping freed memory in the
     // process instead of trimming it back to the system saves that work.

@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UIAtlas.h"
 
@@ -15,6 +18,9 @@ namespace engine {
 struct Font::Faces {
     FT_Library library = nullptr;
     std::vector<FT_Face> faces;
+    // FreeType reads a face from memory for as long as it lives; read through Files so
+    // packaged fonts open too. Each buffer stays where it is when more are added.
+    std::vector<std::unique_ptr<std::string>> bytes;
     ~Faces() {
         for (FT_Face f : faces) FT_Done_Face(f);
         if (library) FT_Done_FreeType(library);
@@ -36,8 +42,14 @@ std::shared_ptr<Font> Font::Open(const std::vector<std::string>& paths, UIAtlas*
     FT_Property_Set(f.library, "sdf", "spread", &spread);
     FT_Property_Set(f.library, "bsdf", "spread", &spread);
     for (const auto& p : paths) {
+        auto bytes = Files::ReadText(p);
+        if (!bytes) continue;
+        auto held = std::make_unique<std::string>(std::move(*bytes));
         FT_Face face = nullptr;
-        if (FT_New_Face(f.library, p.c_str(), 0, &face) != 0) continue;
+        if (FT_New_Memory_Face(f.library, reinterpret_cast<const FT_Byte*>(held->data()),
+                               static_cast<FT_Long>(held->size()), 0, &face) != 0)
+            continue;
+        f.bytes.push_back(std::move(held));
         FT_Set_Pixel_Sizes(face, 0, kBasePixels);
         if (f.faces.empty()) font->path_ = p;
         f.faces.push_back(face);

@@ -131,7 +131,7 @@ bool SoundLibrary::Install(const std::string& contentDir, const std::string& sou
             if (!music && path.rfind("Sounds/", 0) != 0) return nullptr;
             const std::string name = path.substr(path.find('/') + 1);
             const std::string wav = (fs::path(s.dir) / (name + ".wav")).string();
-            if (!fs::exists(wav)) {
+            if (!engine::Files::Exists(wav)) {
                 // Said once: a build without the rendered sounds plays silent.
                 if (!s.warnedMissing)
                     engine::Log::Info("Sounds: {0} is missing; the game plays without it", wav);

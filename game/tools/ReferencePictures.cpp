@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 
@@ -37,9 +38,8 @@ void ReferencePictures::Install(const std::string& dir) {
         [dir](const std::string& path) -> std::shared_ptr<engine::Texture2D> {
             // Only plain names below the folder: a resource path never climbs out of it.
             if (path.empty() || path.find("..") != std::string::npos || path.front() == '/') return nullptr;
-            std::error_code ec;
             const std::string file = FileFor(dir, path);
-            if (!fs::is_regular_file(file, ec)) return nullptr;
+            if (!engine::Files::Exists(file)) return nullptr;
             return engine::Texture2D::LoadFromFile(file);
         });
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Files.h"
 #include "engine/platform/KeyNames.h"
 
 namespace game {
@@ -95,14 +95,12 @@ bool ScriptParser::Load(const std::string& path, std::vector<Step>& steps, std::
                                                        : "cannot read the script " + path;
         return false;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = engine::Files::ReadText(path);
+    if (!text) {
         if (error) *error = "cannot read the script " + path;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, steps, error);
+    return Parse(*text, path, steps, error);
 }
 
 }  // namespace game
