@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+/// A linked program of a shader and the locations of the uniforms the renderer sets.
+struct GpuProgram {
+    unsigned int id = 0;
+    bool failed = false;
+    std::vector<std::pair<const Shader::Property*, int>> props;
+    int viewProj = -1, cameraPos = -1, view = -1, lightViewProj = -1, normalBias = -1, lightDir = -1,
+        lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, shadowMap = -1, shadowStrength = -1,
+        shadowTexel = -1;
+};
+
+/// An off-screen colour and depth target (multisampled when `samples` > 0).
+struct GpuTarget {
+    int width = 0, height = 0, samples = 0;
+    unsigned int fbo = 0, color = 0, depth = 0;
+};
+
+/// The GL objects the 3D renderer keeps between frames: programs, the shadow map and the
+/// multisampled camera targets, all of one GL context.
+class RenderDevice {
+public:
+    RenderDevice() = default;
+    RenderDevice(const RenderDevice&) = delete;
+    RenderDevice& operator=(const RenderDevice&) = delete;
+
+    /// True when the context changed since the last call: every name was forgotten.
+    bool UseCurrentContext();
+    /// Deletes every object, if their context is current.
+    void DeleteAll();
+    /// Deletes buffers of this context.
+    void DeleteBuffers(const std::vector<unsigned int>& names);
+
+    GpuProgram& ProgramFor(const Shader* shader);
+    /// A 1x1 depth texture that shadows nothing.
+    unsigned int DummyShadow();
+    /// The shadow map of side `res`, made or remade; false when the driver refuses it.
+    bool ShadowTarget(int res);
+    unsigned int shadowFbo() const { return shadowFbo_; }
+    unsigned int shadowTexture() const { return shadowTex_; }
+
+    /// A multisampled colour+depth target of this size, or nullptr when unavailable.
+    GpuTarget* Msaa(int width, int height, int samples);
+
+private:
+    std::uintptr_t context_ = 0;
+    std::unordered_map<const Shader*, GpuProgram> programs_;
+    std::vector<GpuTarget> msaa_;
+    unsigned int shadowFbo_ = 0, shadowTex_ = 0, dummyShadow_ = 0;
+    int shadowRes_ = 0;
+};
+
+/// Makes a colour+depth target (RGBA8, 24-bit depth; multisampled when `samples` > 0);
+/// false, with nothing left behind, when the driver refuses it.
+bool MakeGpuTarget(GpuTarget& target, int width, int height, int samples);
+void DeleteGpuTarget(GpuTarget& target);
+
+}  // namespace engine
