@@ -18,10 +18,12 @@
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PlayFieldLook.h"
 #include "game/scenes/Scenes.h"
+#include "game/scenes/ShopPanels.h"
 #include "game/ui/BackButton.h"
 #include "game/ui/ButtonChallenges.h"
 #include "game/ui/ButtonRateUs.h"
 #include "game/ui/ButtonSkins.h"
+#include "game/ui/ButtonStore.h"
 #include "game/ui/CoinsFlight.h"
 #include "game/ui/MainMenuStage.h"
 #include "game/ui/PanelMainMenu.h"
@@ -144,20 +146,19 @@ Hud AddHud() {
     // Under the stage: a row of the menu's small buttons, the level to play and the play button.
     auto* bottom = UIStyle::Rect(safe, "BottomBar", {0, 330}, {1080, 640}, {0.5f, 0.0f});
     auto* row = UIStyle::Rect(bottom, "ButtonsRow", {0, 190}, {840, 260});
+    // The shop button carries the store badge: something there is affordable.
     auto* skins = SideButton(row, "buttonSkins", ShapeKind::Diamond, p.pink, "Shop", {-270, 30});
     skins->gameObject()->AddComponent<ButtonSkins>();
-    // Hidden until the scene has its "Panel-Skins": a button that opens nothing is broken.
-    skins->gameObject()->SetActive(false);
-    // The visible buttons share the row evenly.
-    const bool shop = skins->gameObject()->activeSelf();
-    auto* challenges = SideButton(row, "buttonChallenges", ShapeKind::Star, p.purple, "Challenges",
-                                  {shop ? 0.0f : -150.0f, 30});
+    auto* store = skins->gameObject()->AddComponent<ButtonStore>();
+    store->exclamation = Badge(skins->transform());
+    auto* challenges = SideButton(row, "buttonChallenges", ShapeKind::Star, p.purple, "Challenges", {0, 30});
     auto* challengesButton = challenges->gameObject()->AddComponent<ButtonChallenges>();
     challengesButton->exclamation = Badge(challenges->transform());
     challengesButton->isGame = false;
-    auto* rate =
-        SideButton(row, "buttonRateUs", ShapeKind::Heart, p.yellow, "Rate us", {shop ? 270.0f : 150.0f, 30});
+    auto* rate = SideButton(row, "buttonRateUs", ShapeKind::Heart, p.yellow, "Rate us", {270, 30});
     rate->gameObject()->AddComponent<ButtonRateUs>();
+
+    ShopPanels::BackgroundPurchase(safe, canvas, {-390, 210});
 
     auto* level = UIStyle::Label(bottom, "LevelName", "Level 1", 60, Color(1), {0, -5}, {600, 84});
     level->SetOutline(UIStyle::Darker(p.pink, 0.35f), 6);
@@ -182,6 +183,7 @@ void AddPanels(const Hud& hud) {
     flight->target = dynamic_cast<engine::RectTransform*>(hud.coins->transform()->parent());
     hud.menu->coinsFlight = flight;
     MenuPanels::Settings(canvas, *manager);
+    ShopPanels::Skins(canvas, *manager);
     MenuPanels::Message(canvas, *manager);
     MenuPanels::Quit(canvas, *manager);
     auto* back = canvas->gameObject()->AddComponent<BackButton>();

@@ -107,6 +107,18 @@ void AddDailyReward() {
         }));
 }
 
+// The skin list the settings record's defaults name: one skin of each type, at 0, 1 and 2.
+void AddSkins() {
+    engine::Resources::AddTemplate(
+        std::make_unique<engine::Template>("SkinManager", [](engine::GameObject& root) {
+            auto* skins = root.AddComponent<SkinManager>();
+            skins->dontDestroyOnLoad = true;
+            using Type = Skin::SkinType;
+            skins->skins = {
+                {"Classic jars", Type::Jars}, {"Classic lids", Type::Lids}, {"Candy colours", Type::Colors}};
+        }));
+}
+
 }  // namespace
 
 void RegisterServiceTemplates() {
@@ -115,7 +127,7 @@ void RegisterServiceTemplates() {
     AddSceneManager();
     AddService<CrashReportingManager>(true);
     AddWallet();
-    AddService<SkinManager>(true);
+    AddSkins();
     AddService<AnalyticsManager>(true);
     AddService<AdManager>(true);
     engine::Resources::AddTemplate(std::make_unique<engine::Template>("AdCanvas", BuildAdCanvasTemplate));

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Game.h"
 #include "game/core/SceneManager.h"
 #include "game/services/sdk/AdVideoCard.h"
@@ -20,6 +21,8 @@ void BackButton::Update() {
 void BackButton::OnBack() {
     // A scene change, or a video that takes the press for itself, comes first.
     if (SceneManager::Loading() || engine::FindObjectOfType<AdVideoCard>()) return;
+    // With the interface's input off (the shop's spin) back is input like any other.
+    if (!engine::EventSystem::current().enabled()) return;
     PanelManager* panels = PanelManager::Instance();
     if (!panels) return;
     if (auto* current = panels->GetCurrentPanel<engine::Animator>()) {

@@ -31,8 +31,9 @@ TEST_F(MainMenuTest, ShowsTheCountersAndEveryButton) {
     game::CoinsManager::Instance()->SetCoins(1250);
     game::CoinsManager::Instance()->SetDiamonds(48);
     LoadMenu();
-    for (const char* path : {"buttonPlay", "buttonChallenges", "buttonRateUs", "buttonSettings",
-                             "HUD/SafeArea/TopBar/Coins", "HUD/SafeArea/TopBar/Diamonds", "Title"})
+    for (const char* path :
+         {"buttonPlay", "buttonSkins", "buttonChallenges", "buttonRateUs", "buttonSettings",
+          "HUD/SafeArea/TopBar/Coins", "HUD/SafeArea/TopBar/Diamonds", "Title"})
         EXPECT_TRUE(Shown(path)) << path;
     EXPECT_EQ(At("TopBar/Coins/Amount")->GetComponent<engine::Text>()->text(), "1250");
     EXPECT_EQ(At("TopBar/Diamonds/Amount")->GetComponent<engine::Text>()->text(), "48");
