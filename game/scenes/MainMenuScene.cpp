@@ -136,12 +136,13 @@ Hud AddHud() {
         if (PanelManager* panels = PanelManager::Instance()) panels->showPanel("Panel-Settings");
     });
 
-    auto* title = UIStyle::Label(safe, "Title", "Confetto", 170, Color(1), {0, -330}, {840, 210}, true);
+    // Clear of the jar's lid on tall phones with a notch.
+    auto* title = UIStyle::Label(safe, "Title", "Confetto", 150, Color(1), {0, -315}, {840, 190}, true);
     title->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    title->rectTransform()->SetAnchoredPosition({0, -330});
+    title->rectTransform()->SetAnchoredPosition({0, -315});
     title->SetOutline(UIStyle::Darker(p.pink, 0.2f), 12);
     title->SetShadow({0.35f, 0.08f, 0.3f, 0.35f}, {0, -10});
-    title->SetBestFit(true, 80, 170);
+    title->SetBestFit(true, 80, 150);
 
     // Under the stage: a row of the menu's small buttons, the level to play and the play button.
     auto* bottom = UIStyle::Rect(safe, "BottomBar", {0, 330}, {1080, 640}, {0.5f, 0.0f});

@@ -42,7 +42,8 @@ engine::Toggle* MenuPanels::SwitchRow(engine::RectTransform* parent, const std::
                                       const std::string& toggleName, const std::string& label,
                                       const std::string& note, float y) {
     const auto& p = UIStyle::colors();
-    auto* row = UIStyle::Rect(parent, name, {0, y}, {780, note.empty() ? 110.0f : 150.0f});
+    const glm::vec2 size(780, note.empty() ? kRowHeight : kRowHeight + 10);
+    auto* row = UIStyle::Rect(parent, name, {0, y}, size);
     const float labelY = note.empty() ? 0.0f : 24.0f;
     auto* text = UIStyle::Label(row, "Label", label, 56, p.ink, {-130, labelY}, {520, 80}, true,
                                 engine::TextAnchor::MiddleLeft);
@@ -52,32 +53,37 @@ engine::Toggle* MenuPanels::SwitchRow(engine::RectTransform* parent, const std::
                                      {520, 60}, false, engine::TextAnchor::MiddleLeft);
         small->SetBestFit(true, 24, 36);
     }
-    auto* toggle = UIStyle::Switch(row, toggleName, true, {290, 0});
+    const glm::vec2 at(290, 0);
+    auto* toggle = UIStyle::Switch(row, toggleName, true, at);
     toggle->gameObject()->AddComponent<ToggleSound>();
+    // The whole row flips the switch: the switch alone is smaller than a finger.
+    auto* hit = UIStyle::ShapeImage(toggle->transform(), "Hit", engine::Shape::RoundedRect(0),
+                                    engine::Color(0), -at, size);
+    hit->transform()->SetAsFirstSibling();
     return toggle;
 }
 
 PanelSettings* MenuPanels::Settings(engine::RectTransform* canvas, PanelManager& manager) {
     const auto& p = UIStyle::colors();
-    auto panel = UIStyle::Panel(canvas, "Panel-Settings", "Settings", {900, 1240}, p.blue);
+    auto panel = UIStyle::Panel(canvas, "Panel-Settings", "Settings", {900, 1400}, p.blue);
     manager.panels.emplace_back(panel.animator);
     auto* settings = panel.root->AddComponent<PanelSettings>();
     auto* body = panel.body;
-    settings->toggleSound = SwitchRow(body, "SoundRow", "toggleSound", "Sound", "", 400);
-    settings->toggleMusic = SwitchRow(body, "MusicRow", "toggleMusic", "Music", "", 280);
-    settings->toggleVibration = SwitchRow(body, "VibrationRow", "toggleVibration", "Vibration", "", 160);
+    settings->toggleSound = SwitchRow(body, "SoundRow", "toggleSound", "Sound", "", 490);
+    settings->toggleMusic = SwitchRow(body, "MusicRow", "toggleMusic", "Music", "", 340);
+    settings->toggleVibration = SwitchRow(body, "VibrationRow", "toggleVibration", "Vibration", "", 190);
 
     auto* line =
-        UIStyle::ShapeImage(body, "Divider", engine::Shape::RoundedRect(4), p.cardEdge, {0, 70}, {780, 8});
+        UIStyle::ShapeImage(body, "Divider", engine::Shape::RoundedRect(4), p.cardEdge, {0, 95}, {780, 8});
     line->SetRaycastTarget(false);
-    UIStyle::Label(body, "Accessibility", "Accessibility", 44, UIStyle::Lighter(p.ink, 0.2f), {0, 10},
+    UIStyle::Label(body, "Accessibility", "Accessibility", 44, UIStyle::Lighter(p.ink, 0.2f), {0, 40},
                    {780, 70});
     settings->toggleTapToPour = SwitchRow(body, "TapToPourRow", "toggleTapToPour", "Tap to pour",
-                                          "Tap to start, tap again to stop", -110);
+                                          "Tap to start, tap again to stop", -90);
     settings->toggleShapes = SwitchRow(body, "ShapesRow", "toggleShapes", "Shapes on buttons",
-                                       "Each candy's shape on its button", -280);
+                                       "Each candy's shape on its button", -250);
 
-    auto* done = SoundButton(UIStyle::Button(body, "buttonDone", "Done", p.green, {0, -480}, {440, 150}, 64));
+    auto* done = SoundButton(UIStyle::Button(body, "buttonDone", "Done", p.green, {0, -475}, {440, 150}, 64));
     WireHide(done);
     WireHide(SoundButton(panel.close));
     return settings;

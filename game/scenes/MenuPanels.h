@@ -31,6 +31,8 @@ public:
 
     /// A button with its click sound.
     static engine::Button* SoundButton(engine::Button* button);
+    /// Height of a switch row: the whole row is the switch's touch target.
+    static constexpr float kRowHeight = 144;
     /// A labelled switch row with its toggle sounds; `note` is a smaller second line.
     static engine::Toggle* SwitchRow(engine::RectTransform* parent, const std::string& name,
                                      const std::string& toggleName, const std::string& label,

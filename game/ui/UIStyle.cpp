@@ -146,8 +146,9 @@ UIStyle::PanelParts UIStyle::Panel(engine::Transform* parent, const std::string&
     parts.caption->SetShadow({0.3f, 0.05f, 0.2f, 0.35f}, {0, -6});
     parts.caption->SetBestFit(true, 40, 76);
 
+    // 144 reference pixels: a fingertip (48 dp), clear of the ribbon.
     parts.close = IconButton(card, "Close", ShapeKind::Cross, p.pink,
-                             {cardSize.x * 0.5f - 30, cardSize.y * 0.5f - 30}, 110);
+                             {cardSize.x * 0.5f - 20, cardSize.y * 0.5f - 20}, 144);
     return parts;
 }
 

@@ -5,6 +5,9 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/core/AccessibilitySettings.h"
@@ -39,6 +42,36 @@ TEST_F(MainMenuTest, ShowsTheCountersAndEveryButton) {
     EXPECT_EQ(At("TopBar/Diamonds/Amount")->GetComponent<engine::Text>()->text(), "48");
     game::CoinsManager::Instance()->AddCoins(50);
     EXPECT_EQ(At("TopBar/Coins/Amount")->GetComponent<engine::Text>()->text(), "1300");
+}
+
+// Every button and switch of the menu and its panels takes a fingertip: 48 dp, 144 pixels at
+// 1080x1920, counting the transparent hit areas under it.
+TEST_F(MainMenuTest, EveryButtonAndSwitchIsAtLeastAFingertipWide) {
+    LoadMenu();
+    auto check = [](const std::string& where) {
+        const auto selectables = engine::FindObjectsOfType<engine::Selectable>();
+        EXPECT_GE(selectables.size(), 4u) << where;
+        for (auto* s : selectables) {
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (auto* g : s->gameObject()->GetComponentsInChildren<engine::Graphic>()) {
+                if (!g->raycastTarget()) continue;
+                for (const auto& c : g->rectTransform()->GetWorldCorners()) {
+                    lo = glm::min(lo, glm::vec2(c));
+                    hi = glm::max(hi, glm::vec2(c));
+                }
+            }
+            EXPECT_GE(hi.x - lo.x, 143.5f) << where << ": " << s->gameObject()->name();
+            EXPECT_GE(hi.y - lo.y, 143.5f) << where << ": " << s->gameObject()->name();
+        }
+    };
+    check("menu");
+    for (const char* panel : {"Panel-Settings", "Panel-Message", "Panel-Quit"}) {
+        game::PanelManager::Instance()->showPanel(panel);
+        StepSeconds(0.6f);
+        check(panel);
+        game::PanelManager::Instance()->hidePanels();
+        StepSeconds(0.6f);
+    }
 }
 
 TEST_F(MainMenuTest, PlayIsInertForTheFirstSecondThenLoadsTheGame) {
