@@ -1,6 +1,7 @@
 // The game: a window on the desktop, or headless for tests and tools.
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     cli.add_option("--msaa", app.msaa,
                    "Multisampling of the 3D view: 0, 2 or 4 (default: 4 on a GPU, 0 on a software renderer)")
         ->check(CLI::IsMember({0, 2, 4}));
+    cli.add_option("--still-layer", app.stillLayer,
+                   "Draw what stands still once into a cached picture: on (default) or off")
+        ->transform(CLI::IsMember(std::map<std::string, bool>{{"on", true}, {"off", false}}));
     cli.add_option("--content-dir", boot.contentDir, "Folder of the game's content");
     cli.add_option("--challenge", boot.challenge, "Challenge level to play in scene 3 (from 0)")
         ->check(CLI::NonNegativeNumber);

@@ -96,6 +96,7 @@ bool App::Init(std::string* error) {
     }
     const int samples = config_.msaa >= 0 ? config_.msaa : (graphics_->softwareRenderer() ? 0 : 4);
     RenderSystem::Get().SetMsaaSamples(samples);
+    RenderSystem::Get().SetStillLayer(config_.stillLayer);
     Log::Info("Multisampling {0}x on {1}{2}", samples, graphics_->renderer(),
               config_.msaa >= 0 ? "" : " (chosen for this renderer)");
     ApplySafeArea();

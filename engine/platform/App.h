@@ -25,6 +25,8 @@ struct AppConfig {
     /// Multisamples of the 3D cameras: 0 (off), 2 or 4; -1 chooses 4 on a GPU and 0 on a
     /// software rasteriser, which shades every sample on the CPU.
     int msaa = -1;
+    /// The renderer's cached still layer (see RenderSystem::SetStillLayer).
+    bool stillLayer = true;
     /// Simulated unsafe border (a notch), in pixels from each edge: left, bottom, right, top.
     std::optional<Rect> safeAreaInsets;
 };

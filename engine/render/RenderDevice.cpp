@@ -51,8 +51,12 @@ bool RenderDevice::UseCurrentContext() {
     return true;
 }
 
+bool RenderDevice::OwnsCurrentContext() const {
+    return context_ != 0 && context_ == gpu::CurrentContext();
+}
+
 void RenderDevice::DeleteAll() {
-    if (context_ == 0 || context_ != gpu::CurrentContext()) return;
+    if (!OwnsCurrentContext()) return;
     for (auto& [s, p] : programs_)
         if (p.id) glDeleteProgram(p.id);
     for (auto& m : msaa_) DeleteGpuTarget(m);
@@ -65,7 +69,7 @@ void RenderDevice::DeleteAll() {
 }
 
 void RenderDevice::DeleteBuffers(const std::vector<unsigned int>& names) {
-    if (names.empty() || context_ == 0 || context_ != gpu::CurrentContext()) return;
+    if (names.empty() || !OwnsCurrentContext()) return;
     glDeleteBuffers(static_cast<GLsizei>(names.size()), names.data());
 }
 

@@ -34,6 +34,8 @@ public:
 
     /// True when the context changed since the last call: every name was forgotten.
     bool UseCurrentContext();
+    /// True when the objects' context is the current one.
+    bool OwnsCurrentContext() const;
     /// Deletes every object, if their context is current.
     void DeleteAll();
     /// Deletes buffers of this context.

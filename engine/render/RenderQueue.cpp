@@ -74,6 +74,37 @@ float ViewDepth(const glm::mat4& view, const glm::vec3& p) {
     return (view * glm::vec4(p, 1.0f)).z;
 }
 
+// Levels of detail, then the drawing order of opaque batches.
+void Arrange(std::vector<RenderBatch*>& batches, const glm::mat4& view) {
+    // A batch draws the level of detail its largest member needs, so coarser levels never
+    // split a kind into more draw calls.
+    for (RenderBatch* b : batches) {
+        b->shadowMesh = nullptr;
+        if (!b->lodSource) continue;
+        if (Mesh* lod = b->lodSource->MeshForSize(b->maxPixels); lod && b->key.submesh < lod->subMeshCount())
+            b->mesh = lod;
+        b->shadowMesh = b->lodSource->ShadowMesh();
+    }
+    // Front to back, so the depth test saves shading.
+    std::sort(batches.begin(), batches.end(), [](const RenderBatch* a, const RenderBatch* b) {
+        const int qa = a->material->renderQueue(), qb = b->material->renderQueue();
+        if (qa != qb) return qa < qb;
+        return a->depth < b->depth;
+    });
+    // Inside a large batch too: a heap of candies is mostly hidden behind its front layer, and
+    // drawing that layer first spares shading the rest. An unchanged order uploads nothing.
+    std::vector<std::pair<float, RenderSlot>> byDepth;
+    for (RenderBatch* b : batches) {
+        if (b->members.size() < 16) continue;
+        byDepth.clear();
+        for (const RenderSlot& m : b->members)
+            byDepth.emplace_back(ViewDepth(view, m.renderer->transform()->position()), m);
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t k = 0; k < byDepth.size(); ++k) b->members[k] = byDepth[k].second;
+    }
+}
+
 }  // namespace
 
 std::size_t BatchKeyHash::operator()(const BatchKey& k) const {
@@ -82,7 +113,7 @@ std::size_t BatchKeyHash::operator()(const BatchKey& k) const {
     h = Mix(h, k.material);
     h = Mix(h, static_cast<std::uint64_t>(k.layer));
     h = Mix(h, k.overrides);
-    h = Mix(h, (k.casts ? 1u : 0u) | (k.receives ? 2u : 0u));
+    h = Mix(h, (k.casts ? 1u : 0u) | (k.receives ? 2u : 0u) | (k.still ? 4u : 0u));
     return static_cast<std::size_t>(h);
 }
 
@@ -121,11 +152,13 @@ struct RenderQueue::TransparentItem {
     int order;
 };
 
-void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& renderers) {
+void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& renderers,
+                        std::uint64_t stillGeneration) {
     const std::uint64_t pass = ++pass_;
     const auto mask = static_cast<unsigned>(camera.cullingMask);
     const glm::mat4 view = camera.worldToCameraMatrix();
     opaque_.clear();
+    still_.clear();
     std::vector<TransparentItem> transparent;
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
@@ -141,6 +174,8 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
             if (!m || mesh->GetIndices(i).empty()) continue;
             const RenderSlot slot{r, i, m};
             const bool isTransparent = IsTransparent(slot);
+            const bool still =
+                stillGeneration != 0 && r->stillGeneration == stillGeneration && !isTransparent;
             auto& mk = materialKeys_[m];
             if (mk.first != m->values().version() || mk.second == 0)
                 mk = {m->values().version(), MaterialKey(*m)};
@@ -150,7 +185,8 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
                                layer,
                                OverrideHash(*r, i, *m->shader()),
                                r->castShadows && !isTransparent,
-                               r->receiveShadows};
+                               r->receiveShadows,
+                               still};
             if (isTransparent) {
                 // An opaque material made see-through by its alpha sorts with the transparent ones.
                 const int queue = m->renderQueue() > 2500 ? m->renderQueue() : Shader::kTransparentQueue;
@@ -172,52 +208,27 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
                 b->lastPass = pass;
                 b->members.clear();
                 b->depth = ViewDepth(view, r->transform()->position());
-                opaque_.push_back(b.get());
+                (still ? still_ : opaque_).push_back(b.get());
             }
             b->members.push_back(slot);
             b->maxPixels = std::max(b->maxPixels, pixels);
         }
     }
-    // A batch draws the level of detail its largest member needs, so coarser levels never
-    // split a kind into more draw calls.
-    for (RenderBatch* b : opaque_) {
-        b->shadowMesh = nullptr;
-        if (!b->lodSource) continue;
-        if (Mesh* lod = b->lodSource->MeshForSize(b->maxPixels); lod && b->key.submesh < lod->subMeshCount())
-            b->mesh = lod;
-        b->shadowMesh = b->lodSource->ShadowMesh();
-    }
+    Arrange(opaque_, view);
+    Arrange(still_, view);
     SortTransparent(camera, transparent);
+    if (pass % 60 == 0) Forget(pass);
+}
 
-    // Front to back for the opaque passes, so the depth test saves shading.
-    std::sort(opaque_.begin(), opaque_.end(), [](const RenderBatch* a, const RenderBatch* b) {
-        const int qa = a->material->renderQueue(), qb = b->material->renderQueue();
-        if (qa != qb) return qa < qb;
-        return a->depth < b->depth;
-    });
-    // Inside a large batch too: a heap of candies is mostly hidden behind its front layer, and
-    // drawing that layer first spares shading the rest. An unchanged order uploads nothing.
-    std::vector<std::pair<float, RenderSlot>> byDepth;
-    for (RenderBatch* b : opaque_) {
-        if (b->members.size() < 16) continue;
-        byDepth.clear();
-        for (const RenderSlot& m : b->members)
-            byDepth.emplace_back(ViewDepth(view, m.renderer->transform()->position()), m);
-        std::stable_sort(byDepth.begin(), byDepth.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (std::size_t k = 0; k < byDepth.size(); ++k) b->members[k] = byDepth[k].second;
-    }
-
-    // Forget batches nothing has drawn for a while.
-    if (pass % 60 == 0) {
-        materialKeys_.clear();
-        for (auto it = batches_.begin(); it != batches_.end();) {
-            if (pass - it->second->lastPass > kBatchKeepPasses) {
-                if (it->second->gpuBuffer) freed_.push_back(it->second->gpuBuffer);
-                it = batches_.erase(it);
-            } else {
-                ++it;
-            }
+// Forgets batches nothing has drawn for a while.
+void RenderQueue::Forget(std::uint64_t pass) {
+    materialKeys_.clear();
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        if (pass - it->second->lastPass > kBatchKeepPasses) {
+            if (it->second->gpuBuffer) freed_.push_back(it->second->gpuBuffer);
+            it = batches_.erase(it);
+        } else {
+            ++it;
         }
     }
 }
@@ -256,10 +267,15 @@ void RenderQueue::SortTransparent(const Camera& camera, std::vector<TransparentI
     }
 }
 
-std::vector<RenderBatch*> RenderQueue::ShadowCasters(unsigned int casterMask) const {
+std::vector<RenderBatch*> RenderQueue::ShadowCasters(unsigned int casterMask, bool stillOnly) const {
     std::vector<RenderBatch*> casters;
-    for (RenderBatch* b : opaque_)
-        if (b->key.casts && (casterMask & (1u << static_cast<unsigned>(b->key.layer)))) casters.push_back(b);
+    auto add = [&](const std::vector<RenderBatch*>& list) {
+        for (RenderBatch* b : list)
+            if (b->key.casts && (casterMask & (1u << static_cast<unsigned>(b->key.layer))))
+                casters.push_back(b);
+    };
+    add(still_);
+    if (!stillOnly) add(opaque_);
     return casters;
 }
 

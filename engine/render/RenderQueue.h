@@ -36,6 +36,8 @@ struct BatchKey {
     std::uint64_t overrides = 0;  // hash of the non-instanced overrides
     bool casts = false;
     bool receives = false;
+    /// Drawn into the cached still layer.
+    bool still = false;
     bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
@@ -81,15 +83,21 @@ public:
     RenderQueue(const RenderQueue&) = delete;
     RenderQueue& operator=(const RenderQueue&) = delete;
 
-    /// Replaces the lists with what `camera` sees of `renderers` now.
-    void Build(const Camera& camera, const std::vector<Renderer*>& renderers);
+    /// Replaces the lists with what `camera` sees of `renderers` now. With a nonzero
+    /// `stillGeneration`, the opaque slots of renderers of that still-layer generation go to
+    /// still() instead of opaque().
+    void Build(const Camera& camera, const std::vector<Renderer*>& renderers,
+               std::uint64_t stillGeneration = 0);
 
     /// Opaque batches in drawing order: by render queue, then front to back.
     const std::vector<RenderBatch*>& opaque() const { return opaque_; }
+    /// Opaque batches of the still layer, in the same order.
+    const std::vector<RenderBatch*>& still() const { return still_; }
     /// Transparent runs in drawing order: by render queue, then back to front.
     const std::vector<RenderBatch*>& transparent() const { return transparent_; }
-    /// The opaque batches that cast shadows for a light casting from layers `casterMask`.
-    std::vector<RenderBatch*> ShadowCasters(unsigned int casterMask) const;
+    /// The opaque batches (still and live, or still only) that cast shadows for a light
+    /// casting from layers `casterMask`.
+    std::vector<RenderBatch*> ShadowCasters(unsigned int casterMask, bool stillOnly = false) const;
 
     /// Writes the per-instance data of the members that changed since the batch was last
     /// prepared, and marks their range dirty.
@@ -107,12 +115,14 @@ public:
 private:
     struct TransparentItem;
     void SortTransparent(const Camera& camera, std::vector<TransparentItem>& items);
+    void Forget(std::uint64_t pass);
 
     std::unordered_map<BatchKey, std::unique_ptr<RenderBatch>, BatchKeyHash> batches_;
     std::unordered_map<const Camera*, std::vector<std::unique_ptr<RenderBatch>>> runs_;
     // Material -> (values version, key); cleared now and then, as materials come and go.
     std::unordered_map<const Material*, std::pair<std::uint64_t, std::uint64_t>> materialKeys_;
     std::vector<RenderBatch*> opaque_;
+    std::vector<RenderBatch*> still_;
     std::vector<RenderBatch*> transparent_;
     std::vector<unsigned int> freed_;
     std::uint64_t pass_ = 0;

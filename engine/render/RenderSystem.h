@@ -26,6 +26,9 @@ struct RenderStats {
     int itemsDrawn = 0;
     /// Triangles drawn by every pass, shadow pass included.
     std::size_t triangles = 0;
+    /// Renderer slots shown from the still layer instead of being drawn, and the layer's redraws.
+    int stillLayerItems = 0;
+    int stillLayerRedraws = 0;
 };
 
 /// Ambient light of the scene: a sky, horizon and ground colour.
@@ -73,6 +76,10 @@ public:
     int msaaSamples() const { return msaaSamples_; }
     void SetMsaaSamples(int samples) { msaaSamples_ = samples < 1 ? 1 : samples; }
     RenderSettings& settings() { return settings_; }
+    /// The still layer on (default) or off: renderers that stand still are drawn once into an
+    /// off-screen picture the main camera copies each frame, and only the rest is drawn live.
+    bool stillLayer() const { return stillLayer_; }
+    void SetStillLayer(bool on) { stillLayer_ = on; }
 
     /// A material of a built-in shader shared by renderers that were given none.
     std::shared_ptr<Material> DefaultMaterial(std::string_view shaderName);
@@ -97,6 +104,7 @@ private:
     RenderStats stats_;
     RenderSettings settings_;
     bool instancing_ = true;
+    bool stillLayer_ = true;
     int msaaSamples_ = 4;
 };
 

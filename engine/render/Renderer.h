@@ -63,6 +63,11 @@ public:
     const PropertySet& rendererBlock() const { return block_; }
     const PropertySet& ownProperties() const { return own_; }
     int registryIndex = -1;  // slot in the RenderSystem's list
+    // For the still layer: what the renderer last looked like, since which frame, and the
+    // layer it was drawn into.
+    std::uint64_t stillStamp = 0;
+    std::uint64_t stillSince = 0;
+    std::uint64_t stillGeneration = 0;
 
 protected:
     void OnEnable() override;

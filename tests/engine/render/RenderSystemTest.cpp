@@ -18,6 +18,15 @@ using engine::MeshBuilder;
 
 class RenderSystemTest : public test::RenderTest {
 protected:
+    /// Pixels of two pictures of the screen whose colours differ visibly.
+    static int Differing(const engine::Texture2D& a, const engine::Texture2D& b) {
+        int n = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (glm::length(a.GetPixel(x, y) - b.GetPixel(x, y)) > 0.02f) ++n;
+        return n;
+    }
+
     /// Screen colour at a world point, seen by `cam` in the last frame.
     Color At(engine::Camera* cam, const glm::vec3& world) {
         const glm::vec3 s = cam->WorldToScreenPoint(world);
@@ -56,12 +65,7 @@ TEST_F(RenderSystemTest, RenderersSharingMeshAndMaterialDrawInOneCallWithTheirOw
     engine::RenderSystem::Get().SetInstancing(false);
     StepFrames(1);
     EXPECT_EQ(stats().drawCalls, 40);
-    const auto single = ReadScreen();
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (glm::length(instanced->GetPixel(x, y) - single->GetPixel(x, y)) > 0.02f) ++differing;
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(Differing(*instanced, *ReadScreen()), 0);
 }
 
 TEST_F(RenderSystemTest, OnlyRenderersThatChangedAreSentAgain) {
@@ -148,6 +152,50 @@ TEST_F(RenderSystemTest, GlassGuideLineShowsAtItsHeightOnTheCameraSide) {
     // Past the horizontal limit there is no line.
     const Color side = At(cam, {0.97f, 1, 0.2f});
     EXPECT_LT(side.r - side.g, 0.2f);
+}
+
+TEST_F(RenderSystemTest, StillLayerShowsWhatDrawingEverythingShowsAndFollowsWhatMoves) {
+    auto* cam = MakeCamera({0, 4, -6}, {0, 0, 0});
+    cam->gameObject()->SetTag("MainCamera");
+    MakeLight({0.3f, -1, 0.5f})->shadowStrength = 0.8f;
+    auto mat = Material::Create("Lit");
+    MakeRenderer(MeshBuilder::Plane(8, 8), mat, {0, 0, 0});
+    auto ball = MeshBuilder::Sphere(0.3f, 12, 8);
+    for (int i = 0; i < 30; ++i)
+        MakeRenderer(ball, mat,
+                     {static_cast<float>(i % 6) * 0.8f - 2, 0.3f, static_cast<float>(i / 6) * 0.8f - 1},
+                     Color(0.2f, 0.4f, 1, 1));
+    auto* red = MakeRenderer(ball, mat, {0, 1.2f, -1.5f}, Color(1, 0, 0, 1));
+    auto& rs = engine::RenderSystem::Get();
+    rs.SetMsaaSamples(1);  // as on a software rasteriser; the layer is kept without multisampling
+    StepFrames(40);
+    EXPECT_EQ(stats().stillLayerItems, 32);
+    EXPECT_EQ(stats().itemsDrawn, 0);
+    const auto layered = ReadScreen();
+    rs.SetStillLayer(false);
+    StepFrames(1);
+    EXPECT_EQ(stats().stillLayerItems, 0);
+    EXPECT_EQ(Differing(*layered, *ReadScreen()), 0);
+
+    // A member that moves leaves the layer, which is drawn again without it; while it keeps
+    // moving it is drawn on top, behind what stands in front of it.
+    rs.SetStillLayer(true);
+    StepFrames(40);
+    for (int i = 0; i < 5; ++i) {
+        const glm::vec3 p{-1.0f + static_cast<float>(i) * 0.5f, 1.2f, -1.5f};
+        red->transform()->SetPosition(p);
+        StepFrames(1);
+        EXPECT_EQ(stats().stillLayerRedraws, i == 0 ? 1 : 0);
+        EXPECT_EQ(stats().itemsDrawn, i == 0 ? 32 : 1);
+        EXPECT_GT(At(cam, p + glm::vec3(0, 0, -0.25f)).r, 0.5f);
+    }
+    const Color left = At(cam, {0, 1.2f, -1.75f});  // where it stood, nothing is left
+    EXPECT_LT(left.r - left.g, 0.3f);
+    const auto moving = ReadScreen();
+    rs.SetStillLayer(false);
+    StepFrames(1);
+    // Only its shadow on what stands still is missing from the layered picture.
+    EXPECT_LT(Differing(*moving, *ReadScreen()), kWidth * kHeight / 100);
 }
 
 TEST_F(RenderSystemTest, ScreenCaptureWritesThePicture) {

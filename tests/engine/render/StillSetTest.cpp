@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/StillSet.h"
+#include "tests/support/EngineTest.h"
+
+// When the still layer is redrawn, used or left off, without GL: frames are given by number.
+namespace {
+
+using Action = engine::StillSet::Action;
+using engine::StillSet;
+
+class StillSetTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+        mesh = engine::MeshBuilder::Sphere(0.2f, 8, 6);
+        material = engine::Material::Create("Lit");
+    }
+
+    engine::MeshRenderer* Add(int n) {
+        engine::MeshRenderer* last = nullptr;
+        for (int i = 0; i < n; ++i) {
+            auto* go = engine::GameObject::Create("Still");
+            go->transform()->SetPosition({static_cast<float>(renderers().size()), 0, 0});
+            last = go->AddComponent<engine::MeshRenderer>();
+            last->SetMesh(mesh);
+            last->SetSharedMaterial(material);
+        }
+        return last;
+    }
+    const std::vector<engine::Renderer*>& renderers() { return engine::RenderSystem::Get().renderers(); }
+    Action Frame(std::uint64_t view = 1) { return set.Update(*camera, renderers(), view, ++frame); }
+    /// Runs frames until the answer is not `a`; returns the frames it took.
+    int Until(Action a, std::uint64_t view = 1) {
+        int n = 0;
+        while (Frame(view) == a && n < 1000) ++n;
+        return n;
+    }
+    int InLayer() {
+        int n = 0;
+        for (auto* r : renderers()) n += r->stillGeneration == set.generation() ? 1 : 0;
+        return n;
+    }
+
+    engine::Camera* camera = nullptr;
+    std::shared_ptr<engine::Mesh> mesh;
+    std::shared_ptr<engine::Material> material;
+    StillSet set;
+    std::uint64_t frame = 100;
+};
+
+TEST_F(StillSetTest, RenderersThatStandStillJoinTheLayerOnceAndAreThenCopied) {
+    Add(20);
+    // The first frame sees them; they must stand still a while before they join.
+    EXPECT_EQ(Until(Action::Off), static_cast<int>(StillSet::kStillFrames));
+    EXPECT_EQ(set.members(), 20);
+    EXPECT_EQ(InLayer(), 20);
+    EXPECT_EQ(Frame(), Action::Use);
+    EXPECT_EQ(Frame(), Action::Use);
+}
+
+TEST_F(StillSetTest, AMemberThatMovesLeavesAndTheRestAreDrawnAgain) {
+    auto* mover = Add(20);
+    Until(Action::Off);
+    mover->transform()->SetPosition({0, 5, 0});
+    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(set.members(), 19);
+    EXPECT_NE(mover->stillGeneration, set.generation());
+    EXPECT_EQ(Frame(), Action::Use);
+    // Retinting is a change too; so is leaving, by deactivation or destruction.
+    engine::MaterialPropertyBlock block;
+    block.SetColor("_BaseColor", engine::Color(1, 0, 0, 1));
+    renderers()[3]->SetPropertyBlock(block);
+    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(set.members(), 18);
+    renderers()[5]->gameObject()->SetActive(false);
+    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(set.members(), 17);
+}
+
+TEST_F(StillSetTest, NewStillRenderersWaitOutsideUntilAGroupGathersOrTimePasses) {
+    Add(20);
+    Until(Action::Off);
+    // A few newcomers are drawn live; the layer is redrawn only after a while.
+    Add(3);
+    const int waited = Until(Action::Use);
+    EXPECT_EQ(waited, static_cast<int>(StillSet::kRedrawAfter) - 1);
+    EXPECT_EQ(set.members(), 23);
+    // A whole group is taken in as soon as it has stood still.
+    Add(StillSet::kRedrawGroup);
+    EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kStillFrames));
+    EXPECT_EQ(set.members(), 23 + StillSet::kRedrawGroup);
+}
+
+TEST_F(StillSetTest, AMovingViewDrawsLiveUntilItStops) {
+    Add(20);
+    Until(Action::Off);
+    for (std::uint64_t v = 2; v < 10; ++v) EXPECT_EQ(Frame(v), Action::Off);
+    EXPECT_EQ(Frame(9), Action::Redraw);
+    EXPECT_EQ(Frame(9), Action::Use);
+}
+
+TEST_F(StillSetTest, AFewStillRenderersAreNotWorthALayer) {
+    Add(StillSet::kMinMembers - 1);
+    EXPECT_EQ(Until(Action::Off), 1000);
+}
+
+}  // namespace
