@@ -52,7 +52,9 @@ void EventSystem::SetEnabled(bool on) {
     if (!on) {
         for (auto& [id, p] : pointers_)
             if (p.pressed) Release(p, false);
-        pointers_.clear();
+        // Forgotten at the next Process, not now: a handler that a release is still serving may
+        // be the caller.
+        forgetPointers_ = true;
     }
 }
 
@@ -123,6 +125,8 @@ void EventSystem::Move(PointerEventData& p, glm::vec2 position) {
 void EventSystem::Release(PointerEventData& p, bool allowClick) {
     GameObject* hit = allowClick ? RaycastTop(p.position) : nullptr;
     p.pointerCurrentRaycast = hit;
+    // Released before the handlers run, so one that switches the system off lets go of nothing twice.
+    p.pressed = false;
     if (p.pointerPress) Execute<IPointerUpHandler>(p.pointerPress.get(), &IPointerUpHandler::OnPointerUp, p);
     GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(hit);
     if (allowClick && p.eligibleForClick && p.pointerPress && p.pointerPress.get() == clickHandler)
@@ -151,11 +155,16 @@ void EventSystem::ProcessPointer(int id, glm::vec2 position, bool down, bool hel
     } else {
         Move(p, position);
     }
+    if (!enabled_) return;  // a handler switched the input off
     if ((up || !held) && p.pressed) Release(p, true);
 }
 
 void EventSystem::Process() {
     if (!enabled_) return;
+    if (forgetPointers_) {
+        pointers_.clear();
+        forgetPointers_ = false;
+    }
     const auto& touches = Input::touches();
     // Fingers that vanished without an end (an input reset) let go without a click.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
@@ -171,6 +180,7 @@ void EventSystem::Process() {
     }
     if (!touches.empty()) {
         for (const Touch t : touches) {
+            if (!enabled_) return;
             auto found = pointers_.find(t.fingerId);
             const bool pressedBefore = found != pointers_.end() && found->second.pressed;
             if (t.phase == TouchPhase::Canceled) {

@@ -46,6 +46,7 @@ private:
 
     std::map<int, PointerEventData> pointers_;
     bool enabled_ = true;
+    bool forgetPointers_ = false;
     float dragThreshold_ = 10.0f;
 };
 

@@ -159,7 +159,7 @@ Hud AddHud() {
     auto* rate = SideButton(row, "buttonRateUs", ShapeKind::Heart, p.yellow, "Rate us", {270, 30});
     rate->gameObject()->AddComponent<ButtonRateUs>();
 
-    ShopPanels::BackgroundPurchase(safe, canvas, {-390, 210});
+    ShopPanels::BackgroundPurchase(safe, canvas, {135, 210});
 
     auto* level = UIStyle::Label(bottom, "LevelName", "Level 1", 60, Color(1), {0, -5}, {600, 84});
     level->SetOutline(UIStyle::Darker(p.pink, 0.35f), 6);

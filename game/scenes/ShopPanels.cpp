@@ -290,16 +290,17 @@ PanelSkins* ShopPanels::Skins(engine::RectTransform* canvas, PanelManager& manag
 ButtonBuyBackground* ShopPanels::BackgroundPurchase(engine::Transform* parent, engine::Transform* effects,
                                                     glm::vec2 pos) {
     const auto& p = UIStyle::colors();
-    auto* group = UIStyle::Rect(parent, "BackgroundPurchase", pos, {270, 470});
+    // From the left edge, so narrow screens keep it whole.
+    auto* group = UIStyle::Rect(parent, "BackgroundPurchase", pos, {240, 450}, {0.0f, 0.5f});
     group->gameObject()->SetActive(false);
     auto* buy = group->gameObject()->AddComponent<ButtonBuyBackground>();
 
-    auto* caption = UIStyle::Label(group, "Caption", "Backgrounds", 44, Color(1), {0, 205}, {270, 60});
+    auto* caption = UIStyle::Label(group, "Caption", "Backgrounds", 44, Color(1), {0, 195}, {240, 60});
     caption->SetOutline(UIStyle::Darker(p.pink, 0.35f), 6);
     caption->SetBestFit(true, 28, 44);
 
     // The picture: one slice per background, each cut from that background's own icon.
-    constexpr float kSide = 240;
+    constexpr float kSide = 210;
     auto* card = UIStyle::ShapeImage(group, "Picture", Shape::RoundedRect(30).WithBorder(8, Color(1)),
                                      p.switchOff, {0, 45}, {kSide + 16, kSide + 16});
     card->SetRaycastTarget(false);
@@ -334,14 +335,14 @@ ButtonBuyBackground* ShopPanels::BackgroundPurchase(engine::Transform* parent, e
 
     // The button: a coin and the price; gold while affordable.
     auto* halo = UIStyle::ShapeImage(group, "haveCoinsGo", Shape::RoundedRect(70).WithSoftness(26),
-                                     {1.0f, 0.86f, 0.3f, 0.85f}, {0, -160}, {290, 190});
+                                     {1.0f, 0.86f, 0.3f, 0.85f}, {0, -150}, {270, 190});
     halo->SetRaycastTarget(false);
     buy->haveCoinsGo = halo->gameObject();
     auto* button = MenuPanels::SoundButton(
-        UIStyle::Button(group, "buttonBuyBackground", "", p.yellow, {0, -160}, {250, 144}));
+        UIStyle::Button(group, "buttonBuyBackground", "", p.yellow, {0, -150}, {230, 144}));
     engine::Transform* face = FaceOf(button);
-    UIStyle::CurrencyIcon(face, ShapeKind::Coin, {-68, 0}, 74);
-    buy->textCoins = UIStyle::Label(face, "textCoins", "100", 60, Color(1), {52, 0}, {130, 80}, true,
+    UIStyle::CurrencyIcon(face, ShapeKind::Coin, {-62, 0}, 70);
+    buy->textCoins = UIStyle::Label(face, "textCoins", "100", 60, Color(1), {50, 0}, {120, 80}, true,
                                     engine::TextAnchor::MiddleLeft);
     buy->textCoins->SetOutline(UIStyle::Darker(p.goldEdge, 0.3f), 5);
     buy->textCoins->SetBestFit(true, 30, 60);

@@ -19,7 +19,8 @@ public:
     /// video buttons, and the hint shown when the currency is short.
     static PanelSkins* Skins(engine::RectTransform* canvas, PanelManager& manager);
     /// "BackgroundPurchase": a picture of one piece per background and the button that buys
-    /// the next one; `ps` is the burst played over `effects` when one is bought.
+    /// the next one, `pos` from the parent's left edge; the burst `ps` plays over `effects`
+    /// when one is bought.
     static ButtonBuyBackground* BackgroundPurchase(engine::Transform* parent, engine::Transform* effects,
                                                    glm::vec2 pos);
 };

@@ -153,6 +153,24 @@ TEST_F(EventSystemTest, SwitchedOffItSendsNothingAndReleasesAPressWithoutAClick)
     EXPECT_EQ(frontClicks, 0);
 }
 
+// A click handler may switch the input off (a spin that nothing may interrupt) and on again later.
+TEST_F(EventSystemTest, AHandlerThatSwitchesItOffLetsGoOnceAndTheNextClickWorks) {
+    auto& es = engine::EventSystem::current();
+    auto* rec = front->gameObject()->AddComponent<PressRecorder>();
+    front->onClick.AddListener(front, [&es] { es.SetEnabled(false); });
+    Click(centre);
+    EXPECT_EQ(frontClicks, 1);
+    EXPECT_FALSE(es.enabled());
+    EXPECT_EQ(rec->log, "down up ");
+    Click(centre);
+    EXPECT_EQ(frontClicks, 1) << "off means off";
+    es.SetEnabled(true);
+    front->onClick.RemoveListener(front);
+    Click(centre);
+    EXPECT_EQ(frontClicks, 2);
+    EXPECT_EQ(rec->log, "down up down up ");
+}
+
 TEST_F(EventSystemTest, RaysSkipNonTargetsHiddenObjectsAndMaskedParts) {
     front->gameObject()->GetComponent<engine::Image>()->SetRaycastTarget(false);
     Click(centre);
