@@ -223,9 +223,11 @@ void Button3D::ProcessMouseInput() {
     const char* key = Key();
     if (!key) return;
     if (engine::Input::GetKeyDown(key)) {
-        _latched = false;
-        if (!_isMouseDown) Press(0, nullptr, false);
-    } else if (engine::Input::GetKeyUp(key) && _isMouseDown && !_latched) {
+        if (_latched)
+            _latched = false;  // already pouring: the key holds it from now on
+        else
+            Press(0, nullptr, false);
+    } else if (engine::Input::GetKeyUp(key) && !_latched) {
         _touchIndex = 0;
         Release(0, nullptr);
     }

@@ -186,14 +186,25 @@ TEST_F(Button3DTest, WithTapToToggleKeysStillHoldAndEveryLatchEndsWithTheLevelOr
     button(0).OnApplicationPause(true);
     EXPECT_FALSE(button(0).isHeld());
     EXPECT_EQ(presses.ups.size(), 2u);
+    // A key pressed on a latched button takes the hold over: it stops when the key lifts.
+    Touch(4, TouchPhase::Began, ScreenOf(0));
+    Touch(4, TouchPhase::Ended, ScreenOf(0));
+    StepFrames(1);
+    Input::InjectKey("1", true);
+    StepFrames(1);
+    EXPECT_EQ(presses.downs.size(), 3u) << "still the one press";
+    Input::InjectKey("1", false);
+    StepFrames(1);
+    EXPECT_EQ(presses.ups.size(), 3u);
+    EXPECT_FALSE(button(0).isHeld());
     // ...and, once, with the level.
     Touch(2, TouchPhase::Began, ScreenOf(0));
     Touch(2, TouchPhase::Ended, ScreenOf(0));
     ASSERT_TRUE(button(0).isLatched());
     GameEvents::Instance()->onLevelCompleted.Invoke(0);
-    EXPECT_EQ(presses.ups.size(), 3u);
+    EXPECT_EQ(presses.ups.size(), 4u);
     Touch(3, TouchPhase::Began, ScreenOf(0));
-    EXPECT_EQ(presses.downs.size(), 3u) << "no press after the level";
+    EXPECT_EQ(presses.downs.size(), 4u) << "no press after the level";
 }
 
 TEST_F(Button3DTest, WithTapToToggleOffLiftingTheFingerStops) {
