@@ -68,6 +68,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(Mode mode, int width, i
 
 GraphicsContext::~GraphicsContext() {
     if (Engine::Exists()) Screen::state().graphicsAvailable = false;
+    if (lastFrame_) glDeleteSync(static_cast<GLsync>(lastFrame_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -81,6 +82,15 @@ bool GraphicsContext::softwareRenderer() const {
 
 void GraphicsContext::SwapBuffers() {
     SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    // Each frame waits for the one before it to finish, as a swap chain of two would: an
+    // offscreen surface never blocks, so the driver would queue frames until its buffers fill
+    // and then make one frame pay for all of them.
+    if (lastFrame_) {
+        auto sync = static_cast<GLsync>(lastFrame_);
+        glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+        glDeleteSync(sync);
+    }
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 int GraphicsContext::width() const {

@@ -17,6 +17,7 @@ public:
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
+    /// Shows the frame; returns once the frame before it has been drawn.
     void SwapBuffers();
     /// Drawable size in pixels.
     int width() const;
@@ -35,6 +36,9 @@ private:
     void* window_ = nullptr;
     void* context_ = nullptr;
     std::string renderer_;
+    /// Fence after the last shown frame (a GLsync).
+    void* lastFrame_ = nullptr;
+    static constexpr unsigned long long kFrameWaitNs = 1'000'000'000ull;
 };
 
 }  // namespace engine

@@ -98,7 +98,10 @@ bool Font::Render(char32_t c) {
     if (g.rendered) return g.uv.width != 0 || !g.visible;
     g.rendered = true;
     FT_Face f = faces_->faces[g.face];
+    // The distance field comes from the rasterised glyph (FreeType's "bsdf"), about four
+    // times quicker than from the outline and the same to the eye at this size.
     if (FT_Load_Glyph(f, g.index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(f->glyph, FT_RENDER_MODE_NORMAL) != 0 ||
         FT_Render_Glyph(f->glyph, FT_RENDER_MODE_SDF) != 0) {
         g.visible = false;
         return true;

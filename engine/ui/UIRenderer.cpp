@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -44,7 +45,10 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 300 es
+// Variants of one fragment shader (VariantOf): GROUP 0 draws pictures and glyphs, 1 rounded
+// boxes, 2 circles, 3 every kind; FILL adds the partial fills. A software rasteriser
+// runs every branch for every pixel, so the panels draw with the variant of just their shape.
+const char* kFragment = R"(
 precision highp float;
 in vec2 v_uv;
 in vec2 v_local;
@@ -112,6 +116,7 @@ void main() {
     vec2 halfSize = v_shape.yz;
     vec2 p = v_local;
     vec4 result;
+#if GROUP == 0 || GROUP == 3
     if (kind == 0) {
         result = premul(texture(u_tex, v_uv) * v_color);
     } else if (kind == 1) {
@@ -126,10 +131,21 @@ void main() {
         } else {
             result = fill;
         }
-    } else {
+    }
+#endif
+#if GROUP == 3
+    else
+#endif
+#if GROUP != 0
+    {
         float m = min(halfSize.x, halfSize.y);
         float d;
         float shade = 1.0;
+#if GROUP == 1
+        d = sdRoundBox(p, halfSize, v_shape.w);
+#elif GROUP == 2
+        d = length(p) - m;
+#else
         if (kind == 2) {
             d = sdRoundBox(p, halfSize, v_shape.w);
         } else if (kind == 3) {
@@ -161,6 +177,7 @@ void main() {
             float k = 0.42 * m;
             d = min(sdSegment(p, vec2(-k, -k), vec2(k, k)), sdSegment(p, vec2(-k, k), vec2(k, -k))) - v_shape.w * 0.5;
         }
+#endif
         float w = max(fwidth(d), 1e-4);
         float soft = max(w, 2.0 * v_extra.w);
         float a = 1.0 - smoothstep(-soft * 0.5, soft * 0.5, d);
@@ -172,6 +189,8 @@ void main() {
             result = premul(fillColor) * a;
         }
     }
+#endif
+#if FILL
     int method = int(mod(v_extra.y + 0.5, 4.0));
     if (method != 0) {
         int origin = int((v_extra.y + 0.5) / 4.0);
@@ -196,6 +215,7 @@ void main() {
         }
         result *= mask;
     }
+#endif
     if (result.a <= 0.0) discard;
     fragColor = result;
 }
@@ -205,9 +225,21 @@ void main() {
 
 UIRenderer::UIRenderer() = default;
 
+namespace {
+
+// The fragment shader variant a triangle needs, from its first vertex.
+int VariantOf(const UIVertex& v) {
+    const int kind = static_cast<int>(v.shape.x + 0.5f);
+    const int method = static_cast<int>(std::fmod(v.extra.y + 0.5f, 4.0f));
+    if (method != 0) return 4;  // every kind, with the fills
+    return kind <= 1 ? 0 : kind == 2 ? 1 : kind == 3 ? 2 : 3;
+}
+
+}  // namespace
+
 UIRenderer::~UIRenderer() {
     if (!ready_) return;
-    glDeleteProgram(program_);
+    for (const Program& p : programs_) glDeleteProgram(p.id);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
@@ -216,13 +248,23 @@ UIRenderer::~UIRenderer() {
 
 bool UIRenderer::Init() {
     if (ready_ || failed_) return ready_;
-    program_ = gpu::BuildProgram(kVertex, kFragment, "Interface");
-    if (!program_) {
-        failed_ = true;
-        return false;
+    for (int v = 0; v < kVariants; ++v) {
+        const int group = v == 4 ? 3 : v;
+        const std::string source = "#version 300 es\n#define GROUP " + std::to_string(group) +
+                                   "\n#define FILL " + std::to_string(v == 4 ? 1 : 0) + "\n" + kFragment;
+        Program& p = programs_[static_cast<std::size_t>(v)];
+        p.id = gpu::BuildProgram(kVertex, source.c_str(), "Interface");
+        if (!p.id) {
+            for (Program& built : programs_) {
+                if (built.id) glDeleteProgram(built.id);
+                built.id = 0;
+            }
+            failed_ = true;
+            return false;
+        }
+        p.screen = glGetUniformLocation(p.id, "u_screen");
+        p.tex = glGetUniformLocation(p.id, "u_tex");
     }
-    screenLoc_ = glGetUniformLocation(program_, "u_screen");
-    texLoc_ = glGetUniformLocation(program_, "u_tex");
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -287,9 +329,11 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    glUseProgram(program_);
-    glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
-    glUniform1i(texLoc_, 0);
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(p.tex, 0);
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UIVertex)),
@@ -300,13 +344,32 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
                  list.indices().data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
+    int bound = -1;
+    const auto& indices = list.indices();
+    const auto& vertices = list.vertices();
+    auto draw = [&](std::size_t first, std::size_t count, int variant) {
+        if (count == 0) return;
+        if (variant != bound) glUseProgram(programs_[static_cast<std::size_t>(variant)].id);
+        bound = variant;
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+        ++calls;
+    };
     for (const auto& b : list.batches()) {
         if (b.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlasTex_);
-        glDrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstIndex) * sizeof(std::uint32_t)));
-        ++calls;
+        // Runs of triangles that need the same variant, in drawing order.
+        const std::size_t end = static_cast<std::size_t>(b.firstIndex) + b.indexCount;
+        std::size_t runStart = b.firstIndex;
+        int runVariant = -1;
+        for (std::size_t i = b.firstIndex; i + 2 < end; i += 3) {
+            const int v = VariantOf(vertices[indices[i]]);
+            if (v == runVariant) continue;
+            draw(runStart, i - runStart, runVariant);
+            runStart = i;
+            runVariant = v;
+        }
+        draw(runStart, end - runStart, runVariant);
     }
     glBindVertexArray(0);
     glUseProgram(0);

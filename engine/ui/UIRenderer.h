@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace engine {
@@ -6,8 +7,9 @@ namespace engine {
 class UIDrawList;
 class UIAtlas;
 
-/// Draws a UI draw list with OpenGL ES 3.0: one program, one vertex buffer, one draw call per
-/// batch. Only used while a GL context is current.
+/// Draws a UI draw list with OpenGL ES 3.0: one vertex buffer, and per batch one draw call for
+/// each run of shapes that share a shader variant (pictures and text, rounded boxes, circles,
+/// other shapes, partial fills). Only used while a GL context is current.
 class UIRenderer {
 public:
     UIRenderer();
@@ -22,8 +24,13 @@ private:
     bool Init();
     bool ready_ = false;
     bool failed_ = false;
-    std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
-    int screenLoc_ = -1, texLoc_ = -1;
+    static constexpr int kVariants = 5;
+    struct Program {
+        std::uint32_t id = 0;
+        int screen = -1, tex = -1;
+    };
+    std::array<Program, kVariants> programs_{};
+    std::uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
 };
 
 }  // namespace engine
