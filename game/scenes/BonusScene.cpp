@@ -38,7 +38,8 @@
 #include "game/modes/GameBonusLevel.h"
 #include "game/modes/ModeHud.h"
 #include "game/modes/PanelBonusLevelCompleted.h"
-#include "game/scenes/PlayFieldLook.h"
+#include "game/scenes/ModeResultView.h"
+#include "game/scenes/RingSceneParts.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SafeArea.h"
@@ -49,15 +50,7 @@ namespace game {
 
 namespace {
 
-// The ring and camera of the normal level, so a bonus level looks like one.
-constexpr float kRingRadius = 4.0f;
-constexpr float kRingHeight = 4.6f;
-constexpr float kCameraHeight = -0.55f;
-constexpr float kCameraDistance = 13.5f;
-constexpr float kFieldOfView = 50.0f;
-constexpr float kButtonsDistance = 7.0f;
-constexpr float kButtonsHeight = 1.05f;
-constexpr float kPodiumTop = 0.4f;
+using R = RingSceneParts;
 /// The jar the coins go into: the widest-mouthed model of the catalogue.
 constexpr int kJarModel = 7;
 /// Coin pieces the jar takes.
@@ -80,54 +73,12 @@ const engine::Template& CoinTmpl() {
     return t;
 }
 
-const engine::Template& ButtonTmpl() {
-    static const engine::Template t("Button3D", [](engine::GameObject& root) {
-        const ButtonModels::Parts parts = ButtonModels::Build(root);
-        auto* button = root.AddComponent<Button3D>();
-        button->buttonBase = parts.base;
-        button->buttonTop = parts.top;
-        button->spriteBg = parts.label;
-        button->textName = parts.name;
-        root.SetLayerRecursively(engine::LayerMask::NameToLayer("Button3D"));
-        auto* hit = root.AddComponent<engine::SphereCollider>();
-        hit->SetRadius(ButtonModels::kRadius * 1.15f);
-        hit->SetCenter({0, 0.1f, 0});
-    });
-    return t;
-}
-
-engine::Camera* AddCamera() {
-    auto* cam = engine::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->fieldOfView = kFieldOfView;
-    camera->nearClipPlane = 0.5f;
-    camera->farClipPlane = 80.0f;
-    camera->backgroundColor = {1.0f, 0.93f, 0.78f, 1};
-    PlayFieldLook::AddSun();
-    PlayFieldLook::SetAmbient(nullptr);
-    return camera;
-}
-
-ButtonsGroup* AddButtons(engine::Camera* camera) {
-    auto* row = engine::GameObject::Create("Buttons");
-    row->transform()->SetPosition({0, kButtonsHeight, kRingRadius + kCameraDistance - kButtonsDistance});
-    row->transform()->SetRotation(engine::Quaternion::Euler(-25, 0, 0));
-    auto* group = row->AddComponent<ButtonsGroup>();
-    auto* b = engine::Instantiate<Button3D>(ButtonTmpl(), row->transform());
-    b->gameObject()->SetName("Button0");
-    b->buttonPosition = 0;
-    b->mainCamera = camera;
-    group->buttons[0] = b;
-    return group;
-}
-
 // The jar on its podium in front of the ring, with the sensor that counts the coins and a
 // floor below that clears the ones that miss.
 BonusLevelJar* AddJar() {
     auto* root = engine::GameObject::Create("BonusJar");
     // Under the outlet of the dispenser that faces the camera.
-    root->transform()->SetPosition({0, kPodiumTop, kRingRadius});
+    root->transform()->SetPosition({0, R::kPodiumTop, R::kRingRadius});
     const ContentLibrary* content = ContentLibrary::Loaded();
     const LevelSet* set = content ? &content->levelSet() : nullptr;
     JarDefinition* def = nullptr;
@@ -193,10 +144,7 @@ void AddPanel(PanelManager& manager, engine::RectTransform* canvas) {
     manager.panels.emplace_back(parts.animator);
     parts.close->gameObject()->SetActive(false);
     auto* panel = parts.root->AddComponent<PanelBonusLevelCompleted>();
-    auto* content = UIStyle::Fill(parts.body, "Result");
-    auto* switcher = parts.root->AddComponent<UISwitcher>();
-    switcher->views = {content->gameObject()};
-    panel->switcher = switcher;
+    ModeResultView::Build(*panel, parts, engine::ShapeKind::Coin, p.goldEdge);
 
     auto* confetti = UIStyle::Fill(parts.root->transform(), "conferttiPs");
     const glm::vec3 coins[] = {{-390, 520, 80}, {370, 560, 96},   {-470, 190, 60},
@@ -206,54 +154,22 @@ void AddPanel(PanelManager& manager, engine::RectTransform* canvas) {
     confetti->gameObject()->SetActive(false);
     panel->conferttiPs = confetti->gameObject();
 
-    UIStyle::Label(content, "textEarned", "You earned", 52, p.ink, {0, 300}, {700, 70}, false);
-    auto* pill =
-        UIStyle::ShapeImage(content, "Reward", engine::Shape::RoundedRect(60).WithBorder(6, p.goldEdge),
-                            p.well, {0, 180}, {520, 140});
-    pill->SetRaycastTarget(false);
-    UIStyle::CurrencyIcon(pill->transform(), engine::ShapeKind::Coin, {-150, 0}, 110);
-    panel->textYouGot = UIStyle::Label(pill->transform(), "textYouGot", "+0", 90, p.ink, {50, 0}, {320, 120});
-
-    auto* twice = UIStyle::Button(content, "buttonDouble", "", p.green, {0, 0}, {620, 150}, 56);
-    auto* face = twice->transform()->Find("Face");
-    engine::Transform* at = face ? face : twice->transform();
-    UIStyle::Label(at, "textWatch", "Watch a video", 44, engine::Color(1), {-90, 22}, {380, 56})
-        ->SetOutline(UIStyle::Darker(p.green, 0.4f), 4);
-    UIStyle::CurrencyIcon(at, engine::ShapeKind::Coin, {-150, -30}, 56);
-    panel->textTriple = UIStyle::Label(at, "textTriple", "+0", 60, engine::Color(1), {-20, -30}, {200, 70});
-    panel->textTriple->SetOutline(UIStyle::Darker(p.green, 0.4f), 5);
-    UIStyle::IconButton(at, "Play", engine::ShapeKind::Arrow, p.yellow, {220, 0}, 96)->SetInteractable(false);
-    panel->buttonDouble = twice;
-    panel->buttonContinue =
-        UIStyle::Button(content, "buttonContinue", "Continue", p.pink, {0, -190}, {560, 150}, 64);
-    panel->buttonMenu = UIStyle::Button(content, "buttonMenu", "Menu", p.blue, {0, -360}, {360, 120}, 52);
     parts.root->SetActive(false);  // its opening plays and counts the coins: only when shown
 }
 
 }  // namespace
 
 void BuildBonusScene(engine::Scene& /*scene*/) {
-    const int stacked = engine::LayerMask::NameToLayer("Camera1Only");
-    for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(stacked, layer);
-    engine::Camera* camera = AddCamera();
+    R::IgnoreStackedCandies();
+    engine::Camera* camera = R::AddCamera({1.0f, 0.93f, 0.78f, 1});
     engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>();
 
     auto* controller = engine::GameObject::Create("GameBonusLevel");
     auto* game = controller->AddComponent<GameBonusLevel>();
-    auto* pivot = engine::GameObject::Create("Ring");
-    pivot->transform()->SetPosition({0, kRingHeight, 0});
-    auto* ring = controller->AddComponent<JarsManager>();
-    ring->cameraRef = camera;
-    ring->cameraOffset = {0, kCameraHeight, kCameraDistance};
-    ring->jarsParentTransform = pivot->transform();
-    const ContentLibrary* content = ContentLibrary::Loaded();
-    ring->jarsDispencerPrefab = content ? content->dispenser() : nullptr;
-    ring->circleRadius = kRingRadius;
-    ring->cameraMovementTime = 0.45f;
-    game->jarsMgr = ring;
+    game->jarsMgr = R::AddRing(*controller, camera);
     game->coinsPrefabs = {&CoinTmpl()};
     game->jarsDefs = {AddJar()};
-    game->buttonsGroup = AddButtons(camera);
+    game->buttonsGroup = R::AddButtons(camera, 1);
     game->hudCanvasGroup = AddHud();
 
     auto* canvas = UIStyle::Canvas("Panels", 10, true);

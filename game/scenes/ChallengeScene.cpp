@@ -20,6 +20,7 @@
 #include "game/modes/ModeHud.h"
 #include "game/modes/PaneChallengeLevelCompleted.h"
 #include "game/modes/PaneChallengeLevelfailed.h"
+#include "game/scenes/ModeResultView.h"
 #include "game/scenes/PlayFieldLook.h"
 #include "game/scenes/Scenes.h"
 #include "game/ui/PanelManager.h"
@@ -103,11 +104,7 @@ void AddCompletedPanel(engine::RectTransform* canvas, PanelManager& manager) {
     manager.panels.emplace_back(parts.animator);
     parts.close->gameObject()->SetActive(false);
     auto* panel = parts.root->AddComponent<PaneChallengeLevelCompleted>();
-
-    auto* content = UIStyle::Fill(parts.body, "Result");
-    auto* switcher = parts.root->AddComponent<UISwitcher>();
-    switcher->views = {content->gameObject()};
-    panel->switcher = switcher;
+    ModeResultView::Build(*panel, parts, engine::ShapeKind::Diamond, p.diamondEdge);
 
     // A burst of stars around the card, shown while the panel is.
     auto* confetti = UIStyle::Fill(parts.root->transform(), "conferttiPs");
@@ -123,28 +120,6 @@ void AddCompletedPanel(engine::RectTransform* canvas, PanelManager& manager) {
     confetti->gameObject()->SetActive(false);
     panel->conferttiPs = confetti->gameObject();
 
-    UIStyle::Label(content, "textEarned", "You earned", 52, p.ink, {0, 300}, {700, 70}, false);
-    auto* pill =
-        UIStyle::ShapeImage(content, "Reward", engine::Shape::RoundedRect(60).WithBorder(6, p.diamondEdge),
-                            p.well, {0, 180}, {520, 140});
-    pill->SetRaycastTarget(false);
-    UIStyle::CurrencyIcon(pill->transform(), engine::ShapeKind::Diamond, {-150, 0}, 110);
-    panel->textYouGot = UIStyle::Label(pill->transform(), "textYouGot", "+0", 90, p.ink, {50, 0}, {320, 120});
-
-    auto* twice = UIStyle::Button(content, "buttonDouble", "", p.green, {0, 0}, {620, 150}, 56);
-    auto* face = twice->transform()->Find("Face");
-    engine::Transform* at = face ? face : twice->transform();
-    UIStyle::Label(at, "textWatch", "Watch a video", 44, engine::Color(1), {-90, 22}, {380, 56})
-        ->SetOutline(UIStyle::Darker(p.green, 0.4f), 4);
-    UIStyle::CurrencyIcon(at, engine::ShapeKind::Diamond, {-150, -30}, 56);
-    panel->textTriple = UIStyle::Label(at, "textTriple", "+0", 60, engine::Color(1), {-20, -30}, {200, 70});
-    panel->textTriple->SetOutline(UIStyle::Darker(p.green, 0.4f), 5);
-    UIStyle::IconButton(at, "Play", engine::ShapeKind::Arrow, p.yellow, {220, 0}, 96)->SetInteractable(false);
-    panel->buttonDouble = twice;
-
-    panel->buttonContinue =
-        UIStyle::Button(content, "buttonContinue", "Continue", p.pink, {0, -190}, {560, 150}, 64);
-    panel->buttonMenu = UIStyle::Button(content, "buttonMenu", "Menu", p.blue, {0, -360}, {360, 120}, 52);
     parts.root->SetActive(false);  // its opening pays and plays: only when shown
 }
 

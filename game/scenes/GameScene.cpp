@@ -52,6 +52,7 @@
 #include "game/scenes/LevelEndPanels.h"
 #include "game/scenes/MenuPanels.h"
 #include "game/scenes/PlayFieldLook.h"
+#include "game/scenes/RingSceneParts.h"
 #include "game/scenes/Scenes.h"
 #include "game/scenes/TutorialOverlay.h"
 #include "game/services/SoundLibrary.h"
@@ -75,16 +76,7 @@ namespace game {
 
 namespace {
 
-// Designer values, tuned for a 9:16 phone screen.
-constexpr float kRingRadius = 4.0f;
-constexpr float kRingHeight = 4.6f;       // the dispensers' outlets stand over the tallest lid
-constexpr float kCameraHeight = -0.55f;   // above the ring's centre
-constexpr float kCameraDistance = 13.5f;  // beyond the ring's radius
-constexpr float kFieldOfView = 50.0f;
-constexpr float kButtonsDistance = 7.0f;  // from the camera
-constexpr float kButtonsHeight = 1.05f;
-constexpr float kButtonsSpacing = 0.98f;
-constexpr float kPodiumTop = 0.4f;
+using R = RingSceneParts;
 constexpr float kHudHeight = 400.0f;  // reference pixels of the top band
 
 const engine::Template& BottleTmpl() {
@@ -92,67 +84,23 @@ const engine::Template& BottleTmpl() {
     return t;
 }
 
-const engine::Template& ButtonTmpl() {
-    static const engine::Template t("Button3D", [](engine::GameObject& root) {
-        const ButtonModels::Parts parts = ButtonModels::Build(root);
-        auto* button = root.AddComponent<Button3D>();
-        button->buttonBase = parts.base;
-        button->buttonTop = parts.top;
-        button->spriteBg = parts.label;
-        button->textName = parts.name;
-        button->spriteShape = parts.shape;
-        button->arrowPos = parts.arrowPos;
-        button->shapeRoom = ButtonModels::kShapeRoom;
-        root.SetLayerRecursively(engine::LayerMask::NameToLayer("Button3D"));
-        auto* hit = root.AddComponent<engine::SphereCollider>();
-        hit->SetRadius(ButtonModels::kRadius * 1.15f);
-        hit->SetCenter({0, 0.1f, 0});
-    });
-    return t;
-}
-
 engine::Camera* AddCameraAndLight() {
-    auto* cam = engine::GameObject::Create("Main Camera");
-    cam->SetTag("MainCamera");
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->fieldOfView = kFieldOfView;
-    camera->nearClipPlane = 0.5f;
-    camera->farClipPlane = 80.0f;
-    camera->backgroundColor = {0.99f, 0.86f, 0.92f, 1};
+    engine::Camera* camera = R::AddCamera({0.99f, 0.86f, 0.92f, 1});
     // Store pictures and trailers: F9 a screenshot, F10 held records frames.
-    cam->AddComponent<TakeScreenshot>();
-    cam->AddComponent<TransparentBackgroundScreenshotRecorder>();
-    PlayFieldLook::AddSun();
-    PlayFieldLook::SetAmbient(nullptr);
+    camera->gameObject()->AddComponent<TakeScreenshot>();
+    camera->gameObject()->AddComponent<TransparentBackgroundScreenshotRecorder>();
     return camera;
 }
 
 // The backdrop picture far behind the ring, big enough to cover the view on any screen.
 engine::Transform* AddBackdrop(Game& game) {
     auto* back = engine::GameObject::Create("Backdrop");
-    back->transform()->SetPosition({0, kRingHeight + kCameraHeight, -8.0f});
+    back->transform()->SetPosition({0, R::kRingHeight + R::kCameraHeight, -8.0f});
     back->transform()->SetRotation(engine::Quaternion::Euler(0, 180, 0));
-    PlayFieldLook::FitBackdrop(*back->transform(), kRingRadius + kCameraDistance + 8.0f, kFieldOfView);
+    PlayFieldLook::FitBackdrop(*back->transform(), R::kRingRadius + R::kCameraDistance + 8.0f,
+                               R::kFieldOfView);
     game.backgroundParent = back->transform();
     return back->transform();
-}
-
-ButtonsGroup* AddButtons(engine::Camera* camera) {
-    auto* row = engine::GameObject::Create("Buttons");
-    const float z = kRingRadius + kCameraDistance - kButtonsDistance;
-    row->transform()->SetPosition({0, kButtonsHeight, z});
-    // Tilted towards the camera, so the caps read as round buttons.
-    row->transform()->SetRotation(engine::Quaternion::Euler(-25, 0, 0));
-    auto* group = row->AddComponent<ButtonsGroup>();
-    for (int i = 0; i < 3; ++i) {
-        auto* b = engine::Instantiate<Button3D>(ButtonTmpl(), row->transform());
-        b->gameObject()->SetName("Button" + std::to_string(i));
-        b->transform()->SetLocalPosition({(static_cast<float>(i) - 1.0f) * kButtonsSpacing, 0, 0});
-        b->buttonPosition = i;
-        b->mainCamera = camera;
-        group->buttons[static_cast<std::size_t>(i)] = b;
-    }
-    return group;
 }
 
 // The top band: the level number, a bar per kind with its candy's icon (in the buttons' order)
@@ -284,7 +232,7 @@ void AddFraming(engine::Camera* camera, engine::RectTransform* band, const engin
     framing->hudBand = band;
     framing->parts = std::move(parts);
     framing->backdrop = backdrop;
-    framing->backdropDistance = kRingRadius + kCameraDistance + 8.0f;
+    framing->backdropDistance = R::kRingRadius + R::kCameraDistance + 8.0f;
     if (!dispenser) return;
     engine::Bounds box{};
     bool any = false;
@@ -298,7 +246,7 @@ void AddFraming(engine::Camera* camera, engine::RectTransform* band, const engin
         any = true;
     }
     // Where the selected dispenser stands: on the ring, in front of the camera.
-    box.center += glm::vec3(0, kRingHeight, kRingRadius);
+    box.center += glm::vec3(0, R::kRingHeight, R::kRingRadius);
     if (any) framing->boxes.push_back(box);
 }
 
@@ -319,11 +267,7 @@ void AddPanels(Game& game) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
-    const ContentLibrary* content = ContentLibrary::Loaded();
-    // The candies stacked inside the dispensers are scenery: nothing touches them, so turning
-    // the ring moves no contacts.
-    const int stacked = engine::LayerMask::NameToLayer("Camera1Only");
-    for (int layer = 0; layer < 32; ++layer) engine::Physics::IgnoreLayerCollision(stacked, layer);
+    R::IgnoreStackedCandies();
     engine::Camera* camera = AddCameraAndLight();
     engine::GameObject::Create("GameSystemsStarter")->AddComponent<GameSystemsStarter>()->music =
         "Music/Theme";
@@ -333,15 +277,7 @@ void BuildGameScene(engine::Scene& scene) {
     auto* game = controller->AddComponent<Game>();
     AddBackdrop(*game);
 
-    auto* pivot = engine::GameObject::Create("Ring");
-    pivot->transform()->SetPosition({0, kRingHeight, 0});
-    auto* ring = controller->AddComponent<JarsManager>();
-    ring->cameraRef = camera;
-    ring->cameraOffset = {0, kCameraHeight, kCameraDistance};
-    ring->jarsParentTransform = pivot->transform();
-    ring->jarsDispencerPrefab = content ? content->dispenser() : nullptr;
-    ring->circleRadius = kRingRadius;
-    ring->cameraMovementTime = 0.45f;
+    JarsManager* ring = R::AddRing(*controller, camera);
     auto* pourSound = controller->AddComponent<engine::AudioSource>();
     pourSound->outputAudioMixerGroup = SoundLibrary::SfxGroup();
     ring->audioSrc = pourSound;
@@ -350,13 +286,13 @@ void BuildGameScene(engine::Scene& scene) {
 
     // The bottle stands right under the selected dispenser's outlet, in the pivot's axis.
     auto* bottle = engine::Instantiate<BottleController>(BottleTmpl());
-    bottle->transform()->SetPosition({0, kPodiumTop, 0});
+    bottle->transform()->SetPosition({0, R::kPodiumTop, 0});
     ring->jarRef = bottle;
     auto* podium = engine::GameObject::Create("Podium", bottle->transform());
     game->podiumParent = podium->transform();
 
     game->jarsMgr = ring;
-    game->buttonsGroup = AddButtons(camera);
+    game->buttonsGroup = R::AddButtons(camera, 3);
     engine::RectTransform* band = nullptr;
     game->hudCanvasGroup = AddHud(band);
     AddFraming(camera, band, ring->jarsDispencerPrefab,
