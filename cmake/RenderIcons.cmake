@@ -10,5 +10,9 @@ execute_process(
   ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   string(REGEX REPLACE "\n.*" "" first_line "${errors}")
+  # Under CI (CONFETTO_CI=1) GL is part of the install: a missing icon is a broken step.
+  if(DEFINED ENV{CONFETTO_CI} AND NOT "$ENV{CONFETTO_CI}" STREQUAL "" AND NOT "$ENV{CONFETTO_CI}" STREQUAL "0")
+    message(FATAL_ERROR "icons were not rendered (exit ${result}): ${first_line}")
+  endif()
   message(WARNING "icons were not rendered (exit ${result}): ${first_line}")
 endif()

@@ -355,7 +355,8 @@ int CrashReporter::MarkSent(const std::string& folder, const std::vector<std::st
     return moved;
 }
 
-[[gnu::noinline]] void CrashReporter::CrashOnPurpose() {
+// UBSan would stop the sanitizer build at the null store, before the signal the reporter catches.
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void CrashReporter::CrashOnPurpose() {
     volatile int* volatile target = nullptr;  // volatile both ways, or the store is dropped as dead
     *target = 42;
     std::abort();  // not reached

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include "engine/platform/KeepLibrariesLoaded.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -49,6 +51,7 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(Mode mode, int width, i
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, gl);
+    KeepLibrariesLoadedForLeakChecks();
     // Fixed-step runs go as fast as they can; windows follow the display.
     SDL_GL_SetSwapInterval(mode == Mode::Window ? 1 : 0);
     std::unique_ptr<GraphicsContext> ctx(new GraphicsContext());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/SoundFile.h"
+#include "tests/support/Missing.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -42,7 +43,7 @@ protected:
     void SetUp() override {
         if (!fs::exists(fs::path(Bin("confetto")).parent_path() / ".." / "generated" / "sounds" /
                         "Theme.wav"))
-            GTEST_SKIP() << "this build has no rendered sounds (no FluidSynth or SoundFont)";
+            CONFETTO_MISSING() << "this build has no rendered sounds (no FluidSynth or SoundFont)";
         tmp = std::make_unique<test::TempDir>("confetto-audio");
         dir = tmp->path();
     }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Starts the game and kills it `delay` after it first prints `mark`; false when it ended first.
+// `lived`, when given, receives how long it ran after the mark.
 bool RunAndKill(const std::vector<std::string>& args, const std::string& mark,
-                std::chrono::microseconds delay) {
+                std::chrono::microseconds delay, std::chrono::microseconds* lived = nullptr) {
     int out[2];
     if (pipe(out) != 0) return false;
     const pid_t pid = fork();
@@ -51,20 +53,25 @@ bool RunAndKill(const std::vector<std::string>& args, const std::string& mark,
         seen.append(buf, static_cast<std::size_t>(n));
         marked = seen.find(mark) != std::string::npos;
     }
-    bool killed = false;
+    bool killed = false, ended = false;
+    int status = 0;
+    const auto start = std::chrono::steady_clock::now();
     if (marked) {
         // Keep draining the pipe meanwhile, so the game never blocks on a full one.
-        const auto until = std::chrono::steady_clock::now() + delay;
+        const auto until = start + delay;
         fcntl(out[0], F_SETFL, O_NONBLOCK);
-        while (std::chrono::steady_clock::now() < until) {
+        while (!ended && std::chrono::steady_clock::now() < until) {
             while (read(out[0], buf, sizeof buf) > 0) {
             }
-            usleep(500);
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) usleep(500);
         }
-        killed = kill(pid, SIGKILL) == 0;
+        if (!ended) killed = kill(pid, SIGKILL) == 0;
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
+    if (!ended) waitpid(pid, &status, 0);
+    if (lived)
+        *lived =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
     close(out[0]);
     return killed && WIFSIGNALED(status);
 }
@@ -95,8 +102,24 @@ TEST(LevelEndKill, AKillNeverLosesNorDoublesPayNorSkipsNorRepeatsAnAdvance) {
     // The opening levels come in this order; a perfect fill with the bot's lid pays 10 + the
     // absolute index.
     const int openingOrder[] = {0, 2, 1, 3};
+    const std::vector<std::string> args = {test::Bin("confetto"),
+                                           "--no-render",
+                                           "--autoplay",
+                                           "--levels",
+                                           "1",
+                                           "--ads",
+                                           "nofill",
+                                           "--data-dir",
+                                           (dir / "probe").string(),
+                                           "--script",
+                                           (dir / "fill.jsonl").string()};
+    // The kills spread over the time a whole level end takes on this build (a sanitizer build
+    // is several times slower), measured on a run of its own.
+    std::chrono::microseconds levelEnd{};
+    RunAndKill(args, "PLC ON", std::chrono::seconds(120), &levelEnd);
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> delayUs(0, 350000);
+    std::uniform_int_distribution<long> delayUs(0,
+                                                std::max<long>(350000, static_cast<long>(levelEnd.count())));
     int killedBefore = 0, killedAfter = 0;
     for (int run = 0; run < 50; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));

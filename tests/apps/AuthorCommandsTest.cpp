@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/Missing.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         const char* sourceEnv = std::getenv("CONFETTO_SOURCE");
         const fs::path source = sourceEnv ? fs::path(sourceEnv) : fs::path(CONFETTO_SOURCE_DIR);
         if (!fs::exists(bin / "confetto-author"))
-            GTEST_SKIP() << "no confetto-author in " << bin << ": build it first";
+            CONFETTO_MISSING() << "no confetto-author in " << bin << ": build it first";
         author = (bin / "confetto-author").string();
         content = source / "content";
         tmp = std::make_unique<test::TempDir>("confetto-author");

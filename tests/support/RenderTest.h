@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Missing.h"
 
 namespace test {
 
@@ -31,7 +32,7 @@ protected:
         EngineTest::SetUp();
         static std::unique_ptr<engine::GraphicsContext> context = engine::GraphicsContext::Create(
             engine::GraphicsContext::Mode::Offscreen, kWidth, kHeight, "render tests");
-        if (!context) GTEST_SKIP() << "no offscreen GL ES context";
+        if (!context) CONFETTO_MISSING() << "no offscreen GL ES context";
         auto& s = engine::Screen::state();
         s.width = kWidth;
         s.height = kHeight;

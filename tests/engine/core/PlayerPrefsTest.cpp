@@ -14,6 +14,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/PrefsStore.h"
 #include "tests/engine/core/CoreTestSupport.h"
+#include "tests/support/Missing.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -343,7 +344,7 @@ std::pair<int, std::string> RunCommand(const std::string& command) {
 
 TEST_F(PlayerPrefsFileTest, AuthorToolWorksOnAStoreTheGameHasOpen) {
     const std::string tool = test::Bin("confetto-author");
-    if (!std::filesystem::exists(tool)) GTEST_SKIP() << "confetto-author not built: " << tool;
+    if (!std::filesystem::exists(tool)) CONFETTO_MISSING() << "confetto-author not built: " << tool;
     const std::string base = tool + " --data-dir '" + dataDir_ + "' ";
 
     Engine e(coretest::WithDataDir(dataDir_));

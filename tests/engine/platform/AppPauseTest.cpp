@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/App.h"
 #include "tests/support/AudioTest.h"
+#include "tests/support/Missing.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(AppPauseTest, TheBackgroundPausesTheDeviceAndTheForegroundResumesIt) {
     config.frames = 1;
     engine::App app(config);
     std::string error;
-    if (!app.Init(&error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+    if (!app.Init(&error)) CONFETTO_MISSING() << "no offscreen GL here: " << error;
     auto* source = engine::GameObject::Create("src")->AddComponent<engine::AudioSource>();
     source->clip = Tone(2.0f);
     source->Play();

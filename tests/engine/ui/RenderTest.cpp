@@ -9,6 +9,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "tests/support/Missing.h"
 #include "tests/support/UiTest.h"
 
 using engine::Color;
@@ -22,7 +23,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         gl = engine::GraphicsContext::Create(engine::GraphicsContext::Mode::Offscreen, 1080, 1920, "ui");
-        if (!gl) GTEST_SKIP() << "no offscreen GL here";
+        if (!gl) CONFETTO_MISSING() << "no offscreen GL here";
         SetScreen(1080, 1920);
         canvas = MakeCanvas();
         auto* bg = MakeImage(canvas, "Background", {0, 0}, {1080, 1920});

@@ -10,6 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/scenes/DialogsScene.h"
 #include "game/ui/PanelManager.h"
+#include "tests/support/Missing.h"
 #include "tests/support/UiTest.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_P(DialogsShotTest, RendersTheCardOverTheBackground) {
     const int w = GetParam(), h = w * 16 / 9;
     const std::string name = "dialogs_" + std::to_string(w) + "x" + std::to_string(h) + ".png";
     engine::Texture2D shot(1, 1);
-    if (!Shoot(w, h, name, shot)) GTEST_SKIP() << "no offscreen GL here";
+    if (!Shoot(w, h, name, shot)) CONFETTO_MISSING() << "no offscreen GL here";
     // The card's centre is near white and the background behind it is not.
     const engine::Color card = shot.GetPixel(w / 2, h * 2 / 5);
     EXPECT_GT(card.r + card.g + card.b, 2.6f) << name;
