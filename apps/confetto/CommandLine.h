@@ -6,9 +6,9 @@
 
 namespace confetto {
 
-/// Largest window or offscreen side: past the largest phone screens, and a surface every
-/// GL ES 3 driver we run on can allocate.
-constexpr int kMaxSide = 8192;
+/// Largest side the command line takes: no GL ES driver draws more, and a screen's bytes still
+/// fit an int. The driver's own, often smaller, limit is checked when its context is made.
+constexpr int kMaxSide = 16384;
 
 /// "WxH" with nothing else, each side from 1 to kMaxSide; false with the reason in `why`.
 bool ParseSize(const std::string& text, int& width, int& height, std::string* why);

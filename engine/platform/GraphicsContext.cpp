@@ -3,11 +3,11 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
-#include "engine/platform/KeepLibrariesLoaded.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/GraphicsLimits.h"
+#include "engine/platform/KeepLibrariesLoaded.h"
 
 namespace engine {
 
@@ -33,6 +33,13 @@ std::unique_ptr<GraphicsContext> GraphicsContext::Create(Mode mode, int width, i
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // A surface past the driver's limit is refused before it is made (it can be gigabytes).
+    if (const std::string tooLarge = GraphicsLimits::Check(mode == Mode::Offscreen, width, height);
+        !tooLarge.empty()) {
+        Fail(error, tooLarge);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_OPENGL;
     flags |= mode == Mode::Window ? (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI)
                                   : SDL_WINDOW_HIDDEN;

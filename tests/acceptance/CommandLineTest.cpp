@@ -1,4 +1,5 @@
 // Wrong command lines and scripts are refused at once with one clear line, and make nothing.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/GraphicsLimits.h"
+#include "tests/support/Missing.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -41,7 +44,7 @@ TEST_F(CommandLineTest, BadValuesAreRefusedWithTheirRealBounds) {
         {"--levels 0", "Value 0 not in range 1 to 1000000"},
         {"--size 540x960junk", "expected WxH"},
         {"--size 540", "expected WxH"},
-        {"--size 16384x16384", "from 1 to 8192 pixels"},
+        {"--size 16385x100", "from 1 to 16384 pixels"},
         {"--safe-area nan,0,0,0", "expected four pixel counts"},
         {"--safe-area 0,0,0", "expected four pixel counts"},
         {"--safe-area 1e30,60,0,120", "leave nothing of the 540x960 screen"},
@@ -61,6 +64,24 @@ TEST_F(CommandLineTest, BadValuesAreRefusedWithTheirRealBounds) {
     }
     EXPECT_FALSE(fs::exists(dir / "missing")) << "no folder is made for an output";
     EXPECT_EQ(Game("--size 540x960 --safe-area 0,60,0,120").code, 0);
+}
+
+TEST_F(CommandLineTest, ASizePastTheGlDriversLimitIsRefusedWithTheLimit) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    engine::GraphicsLimits limits;
+    std::string why;
+    const bool asked =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && engine::GraphicsLimits::Query(true, limits, &why);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!asked) CONFETTO_MISSING() << "no offscreen GL here: " << why;
+    const int past = limits.maxWidth + 1;
+    const auto r = Shell(Bin("confetto") + " --headless --frames 2 --data-dir '" + (dir / "data").string() +
+                         "' --size " + std::to_string(past) + "x100");
+    EXPECT_NE(r.code, 0) << r.out;
+    const std::string says =
+        past > 16384 ? std::string("from 1 to 16384 pixels")
+                     : "at most " + std::to_string(limits.maxWidth) + "x" + std::to_string(limits.maxHeight);
+    EXPECT_NE(r.out.find(says), std::string::npos) << r.out;
 }
 
 TEST_F(CommandLineTest, ScriptsThatCannotRunAreRefusedBeforeTheRun) {
