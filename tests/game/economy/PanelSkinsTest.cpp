@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
@@ -18,6 +19,7 @@
 #include "game/services/Sfx.h"
 #include "game/services/sdk/AdVideoCard.h"
 #include "game/services/sdk/LocalAdNetwork.h"
+#include "game/ui/UIDotsPager.h"
 #include "tests/game/ui/MenuSceneTest.h"
 
 namespace {
@@ -73,6 +75,22 @@ protected:
     PanelSkins* Shop() { return At("Panel-Skins")->GetComponent<PanelSkins>(); }
     std::string TextAt(const std::string& path) {
         return At(kBody + path)->GetComponent<engine::Text>()->text();
+    }
+    /// Drags across an interface object's middle by `dx` pixels over ten frames.
+    void Swipe(const std::string& path, float dx) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(At(path)->transform());
+        ASSERT_NE(rect, nullptr);
+        const auto c = rect->GetWorldCorners();
+        const glm::vec2 from = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
+        engine::Input::InjectMousePosition(from);
+        engine::Input::InjectMouseButton(0, true);
+        StepFrames(1);
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::InjectMousePosition(from + glm::vec2(dx * static_cast<float>(i) / 10.0f, 0));
+            StepFrames(1);
+        }
+        engine::Input::InjectMouseButton(0, false);
+        StepFrames(1);
     }
     engine::Button* VideoButton() {
         return At(std::string(kBody) + "Footer/Offer/buttonUnlock")->GetComponent<engine::Button>();
@@ -228,6 +246,19 @@ TEST_F(PanelSkinsTest, PressingAnOwnedPodiumSelectsItOwnedLidsAndLockedSlotsDoNo
     StepRealSeconds(0.5f);
     EXPECT_EQ(Shop()->lastPage(), 0);
     EXPECT_EQ(At("Panel-Skins/Card/Ribbon/Caption")->GetComponent<engine::Text>()->text(), "Podiums");
+}
+
+TEST_F(PanelSkinsTest, ASwipeTurnsThePageAndTheDotsFollow) {
+    OpenShop(0);
+    Swipe(std::string(kBody) + "Pages/spawnPointGridTrs/GridPodium/Slot4", -450);
+    StepRealSeconds(0.5f);
+    EXPECT_EQ(Shop()->lastPage(), 1);
+    EXPECT_EQ(Shop()->pager->selected, 1);
+    EXPECT_EQ(At("Panel-Skins/Card/Ribbon/Caption")->GetComponent<engine::Text>()->text(), "Jars");
+    Swipe(std::string(kBody) + "Pages/spawnPointGridTrs/GridJar/Slot4", 450);
+    StepRealSeconds(0.5f);
+    EXPECT_EQ(Shop()->lastPage(), 0);
+    EXPECT_TRUE(items.empty()) << "a swipe over a slot presses nothing";
 }
 
 TEST_F(PanelSkinsTest, StoreBadgeShowsWhileSomethingIsAffordable) {
