@@ -47,9 +47,10 @@ constexpr float kFrameRadius = 40;
 
 void ActiveFrame(engine::Image& img) {
     const auto& p = UIStyle::colors();
-    img.SetShape(Shape::RoundedRect(kFrameRadius).WithBorder(8, p.cardEdge));
-    img.SetColor(p.well);
-    img.SetGradientBottom(Color(1.0f, 0.93f, 0.97f, 1));
+    // Sky blue, so the white models stand out.
+    img.SetShape(Shape::RoundedRect(kFrameRadius).WithBorder(8, UIStyle::Lighter(p.blue, 0.55f)));
+    img.SetColor({0.88f, 0.95f, 1.0f, 1});
+    img.SetGradientBottom(Color(0.72f, 0.86f, 1.0f, 1));
 }
 
 // A locked slot is greyed: the item stays a surprise.

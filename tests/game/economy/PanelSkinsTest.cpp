@@ -167,6 +167,15 @@ TEST_F(PanelSkinsTest, ALidCostsThePriceShownAndIsSelectedAndAJarToo) {
               (std::vector<ItemEvent>{{"unlocked", ItemType::Lead, 3}, {"changed", ItemType::Lead, 3}}));
     EXPECT_EQ(Sfx::PlayedCount(Sfx::SfxID::LevelCompleted) - fanfare, 1);
     EXPECT_EQ(TextAt("Footer/Offer/buttonUnlockRandom/Face/textUnlockRandomValue"), "450");
+    EXPECT_EQ(dynamic_cast<engine::RectTransform*>(
+                  At(std::string(kBody) + "Footer/Offer/buttonUnlockRandom/Face")->transform())
+                  ->anchoredPosition()
+                  .y,
+              dynamic_cast<engine::RectTransform*>(
+                  At(std::string(kBody) + "Footer/Offer/buttonUnlock/Face")->transform())
+                  ->anchoredPosition()
+                  .y)
+        << "the pressed face comes back up";
     EXPECT_FALSE(Shown(SlotPath("Lead", 3) + "/selected")) << "lids carry no mark";
     EXPECT_TRUE(Shown(SlotPath("Lead", 3) + "/imageProduct"));
 
