@@ -63,14 +63,12 @@ struct RenderSystem::Gpu {
     StillLayer layer;
     const Camera* stillCamera = nullptr;
 
-    // What the still layer does for `camera` this frame. Only the main camera drawing the
-    // whole screen without multisampling keeps one (a multisampled target cannot be copied into).
-    StillSet::Action StillAction(const Camera& camera, const Light* light, int samples,
-                                 const RenderSystem& rs) {
+    // What the still layer does for `camera` this frame: only the main camera drawing the
+    // whole screen keeps one.
+    StillSet::Action StillAction(const Camera& camera, const Light* light, const RenderSystem& rs) {
         const bool clears = camera.clearFlags == CameraClearFlags::SolidColor ||
                             camera.clearFlags == CameraClearFlags::Skybox;
-        if (!rs.stillLayer() || samples != 0 || camera.targetTexture() || !clears ||
-            &camera != Camera::main())
+        if (!rs.stillLayer() || camera.targetTexture() || !clears || &camera != Camera::main())
             return StillSet::Action::Off;
         if (stillCamera != &camera) {
             still.Reset();
@@ -161,7 +159,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     ++stats_.camerasRendered;
     Light* light = Light::main();
     const int samples = camera.allowMSAA && msaaSamples_ > 1 ? msaaSamples_ : 0;
-    const StillSet::Action still = g.StillAction(camera, light, samples, *this);
+    const StillSet::Action still = g.StillAction(camera, light, *this);
     g.queue.Build(camera, renderers_, still == StillSet::Action::Off ? 0 : g.still.generation());
     g.device.DeleteBuffers(g.queue.TakeFreedBuffers());
     BatchDrawer drawer(g.device, stats_, settings_, instancing_);
@@ -177,8 +175,11 @@ void RenderSystem::RenderCamera(Camera& camera) {
         // shadow behind in the picture.
         PassState sp = CameraPassState(camera, light);
         ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(casterMask, true), sp);
-        layered = g.layer.BeginRedraw(camera, samples);
-        if (layered) OpaquePass(drawer, g.queue.still(), sp);
+        layered = g.layer.BeginRedraw(g.device, camera, samples);
+        if (layered) {
+            OpaquePass(drawer, g.queue.still(), sp);
+            g.layer.EndRedraw();
+        }
         ++stats_.stillLayerRedraws;
     }
     PassState pass = CameraPassState(camera, light);

@@ -277,4 +277,25 @@ precision mediump float;
 void main() {}
 )";
 
+// A picture and its depth copied over the whole viewport (the still layer into a
+// multisampled frame, which blitting cannot write into).
+const char* const kCopyVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kCopyFragment = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D u_color;
+uniform highp sampler2D u_depth;
+out vec4 fragColor;
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  fragColor = texelFetch(u_color, p, 0);
+  gl_FragDepth = texelFetch(u_depth, p, 0).r;
+}
+)";
+
 }  // namespace engine::shader_sources

@@ -12,5 +12,7 @@ extern const char* const kUnlitFragment;
 extern const char* const kTextFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
+extern const char* const kCopyVertex;
+extern const char* const kCopyFragment;
 
 }  // namespace engine::shader_sources

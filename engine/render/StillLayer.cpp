@@ -5,7 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GpuContext.h"
 #include "engine/render/RenderPasses.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
@@ -22,17 +24,79 @@ void SetCameraRect(const Camera& camera, CameraTarget& t) {
     glScissor(t.x, t.y, t.width, t.height);
 }
 
+void Blit(GLuint from, GLuint to, const CameraTarget& t, GLbitfield mask) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(t.x, t.y, t.x + t.width, t.y + t.height, t.x, t.y, t.x + t.width, t.y + t.height, mask,
+                      GL_NEAREST);
+}
+
+GLuint MakeTexture(GLenum internalFormat, GLenum format, GLenum type, int w, int h) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), w, h, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return tex;
+}
+
 }  // namespace
 
-bool StillLayer::BeginRedraw(const Camera& camera, int samples) {
-    const int w = Screen::width(), h = Screen::height();
-    if (target_.fbo && (target_.width != w || target_.height != h || target_.samples != samples))
-        DeleteGpuTarget(target_);
-    if (!target_.fbo && !MakeGpuTarget(target_, w, h, samples)) {
-        Log::Warning("Still layer {0}x{1} is not available; drawing everything each frame", w, h);
-        return false;
+void StillLayer::Forget() {
+    target_ = {};
+    drawing_ = nullptr;
+    resolvedFbo_ = colorTex_ = depthTex_ = program_ = 0;
+    samples_ = -1;
+    ready_ = false;
+}
+
+void StillLayer::Delete() {
+    DeleteGpuTarget(target_);
+    if (resolvedFbo_) glDeleteFramebuffers(1, &resolvedFbo_);
+    if (colorTex_) glDeleteTextures(1, &colorTex_);
+    if (depthTex_) glDeleteTextures(1, &depthTex_);
+    if (program_) glDeleteProgram(program_);
+    Forget();
+}
+
+bool StillLayer::MakeTextures(int w, int h) {
+    colorTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+    depthTex_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
+    glGenFramebuffers(1, &resolvedFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex_, 0);
+    if (!program_) {
+        program_ =
+            gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kCopyFragment, "still layer copy");
+        colorLoc_ = program_ ? glGetUniformLocation(program_, "u_color") : -1;
+        depthLoc_ = program_ ? glGetUniformLocation(program_, "u_depth") : -1;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    return program_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int samples) {
+    const int w = Screen::width(), h = Screen::height();
+    ready_ = false;
+    drawing_ = nullptr;
+    if (w != width_ || h != height_ || samples != samples_) {
+        Delete();
+        width_ = w;
+        height_ = h;
+        samples_ = samples;
+        const bool made = samples == 0 ? MakeGpuTarget(target_, w, h, 0) : MakeTextures(w, h);
+        if (!made) {
+            Log::Warning("Still layer {0}x{1} is not available; drawing everything each frame", w, h);
+            Delete();
+            width_ = w;
+            height_ = h;
+            samples_ = samples;
+        }
+    }
+    if (samples == 0 ? !target_.fbo : !resolvedFbo_) return false;
+    if (samples != 0 && !(drawing_ = device.Msaa(w, h, samples))) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing_ ? drawing_->fbo : target_.fbo);
     CameraTarget rect;
     SetCameraRect(camera, rect);
     glDepthMask(GL_TRUE);
@@ -42,25 +106,53 @@ bool StillLayer::BeginRedraw(const Camera& camera, int samples) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    ready_ = true;
     return true;
+}
+
+void StillLayer::EndRedraw() {
+    if (!drawing_) return;
+    // The whole target: the frame's viewport and scissor are set again by BeginFrame.
+    glDisable(GL_SCISSOR_TEST);
+    Blit(drawing_->fbo, resolvedFbo_, CameraTarget{nullptr, 0, 0, 0, width_, height_},
+         GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawing_ = nullptr;
+}
+
+void StillLayer::Copy() {
+    for (GLuint a = 0; a < 10; ++a) glDisableVertexAttribArray(a);
+    glUseProgram(program_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colorTex_);
+    glUniform1i(colorLoc_, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthTex_);
+    glUniform1i(depthLoc_, 1);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_ALWAYS);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 bool StillLayer::BeginFrame(RenderDevice& device, const Camera& camera, int samples, CameraTarget& t) {
     const int w = Screen::width(), h = Screen::height();
-    if (!target_.fbo || target_.width != w || target_.height != h || target_.samples != samples) return false;
-    // The same formats and samples as the layer, so colour and depth copy over as they are.
+    if (!ready_ || w != width_ || h != height_ || samples != samples_) return false;
+    // The same formats and samples as the layer, so colour and depth carry over as they are.
     t.msaa = device.Msaa(w, h, samples);
     t.destination = 0;
     if (!t.msaa) return false;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.msaa->fbo);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msaa->fbo);
     SetCameraRect(camera, t);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glBlitFramebuffer(t.x, t.y, t.x + t.width, t.y + t.height, t.x, t.y, t.x + t.width, t.y + t.height,
-                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.msaa->fbo);
     glEnable(GL_DEPTH_TEST);
+    if (samples == 0) {
+        Blit(target_.fbo, t.msaa->fbo, t, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msaa->fbo);
+    } else {
+        Copy();
+    }
     glDepthFunc(GL_LEQUAL);
     return true;
 }

@@ -167,18 +167,23 @@ TEST_F(RenderSystemTest, StillLayerShowsWhatDrawingEverythingShowsAndFollowsWhat
                      Color(0.2f, 0.4f, 1, 1));
     auto* red = MakeRenderer(ball, mat, {0, 1.2f, -1.5f}, Color(1, 0, 0, 1));
     auto& rs = engine::RenderSystem::Get();
-    rs.SetMsaaSamples(1);  // as on a software rasteriser; the layer is kept without multisampling
-    StepFrames(40);
-    EXPECT_EQ(stats().stillLayerItems, 32);
-    EXPECT_EQ(stats().itemsDrawn, 0);
-    const auto layered = ReadScreen();
-    rs.SetStillLayer(false);
-    StepFrames(1);
-    EXPECT_EQ(stats().stillLayerItems, 0);
-    EXPECT_EQ(Differing(*layered, *ReadScreen()), 0);
+    // Copied by a blit without multisampling, by a draw into a multisampled frame.
+    for (const int samples : {1, 4}) {
+        rs.SetMsaaSamples(samples);
+        rs.SetStillLayer(true);
+        StepFrames(40);
+        EXPECT_EQ(stats().stillLayerItems, 32);
+        EXPECT_EQ(stats().itemsDrawn, 0);
+        const auto layered = ReadScreen();
+        rs.SetStillLayer(false);
+        StepFrames(1);
+        EXPECT_EQ(stats().stillLayerItems, 0);
+        EXPECT_LE(Differing(*layered, *ReadScreen()), samples == 1 ? 0 : kWidth * kHeight / 1000) << samples;
+    }
 
     // A member that moves leaves the layer, which is drawn again without it; while it keeps
     // moving it is drawn on top, behind what stands in front of it.
+    rs.SetMsaaSamples(1);
     rs.SetStillLayer(true);
     StepFrames(40);
     for (int i = 0; i < 5; ++i) {

@@ -29,22 +29,28 @@ TEST_F(ShowcaseSceneTest, DrawCallsDoNotGrowWithTheCandies) {
 }
 
 TEST_F(ShowcaseSceneTest, AFullJarLooksTheSameFromTheStillLayer) {
-    const auto content = game::ShowcaseScene::Build({});
-    ASSERT_FALSE(content.candies.empty());
-    auto& rs = engine::RenderSystem::Get();
-    rs.SetMsaaSamples(1);  // as on a software rasteriser; the layer is kept without multisampling
-    StepFrames(40);
-    EXPECT_GE(stats().stillLayerItems, static_cast<int>(content.candies.size()));
-    const auto layered = ReadScreen();
-    rs.SetStillLayer(false);
-    StepFrames(1);
-    EXPECT_EQ(stats().stillLayerItems, 0);
-    const auto direct = ReadScreen();
-    int differing = 0;
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (glm::length(layered->GetPixel(x, y) - direct->GetPixel(x, y)) > 0.02f) ++differing;
-    EXPECT_LE(differing, kWidth * kHeight * 3 / 1000);
+    for (const int samples : {1, 4}) {
+        engine_.reset();
+        RenderTest::SetUp();
+        const auto content = game::ShowcaseScene::Build({});
+        ASSERT_FALSE(content.candies.empty());
+        auto& rs = engine::RenderSystem::Get();
+        rs.SetMsaaSamples(samples);
+        StepFrames(40);
+        EXPECT_GE(stats().stillLayerItems, static_cast<int>(content.candies.size()));
+        const auto layered = ReadScreen();
+        rs.SetStillLayer(false);
+        StepFrames(1);
+        EXPECT_EQ(stats().stillLayerItems, 0);
+        const auto direct = ReadScreen();
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (glm::length(layered->GetPixel(x, y) - direct->GetPixel(x, y)) > 0.02f) ++differing;
+        // Multisampled, the layer keeps one depth per pixel: at a candy's edge the glass behind
+        // it covers the whole pixel or none of it.
+        EXPECT_LE(differing, kWidth * kHeight * (samples == 1 ? 1 : 5) / 1000) << samples << " samples";
+    }
 }
 
 }  // namespace
