@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/levels/LevelSet.h"
 #include "game/levels/Levels.h"
+#include "game/services/Sfx.h"
 #include "game/ui/UISwitcher.h"
 
 namespace game {
@@ -45,6 +46,9 @@ RewardPanel* RewardPanel::Init(game::ItemType type, int index, std::function<voi
 
 RewardPanel* RewardPanel::Show(bool showSubtitle) {
     if (switcher) switcher->SetView(showSubtitle ? 0 : 1);
+    // The sound service honours the player's vibration switch.
+    if (vibrate)
+        if (Sfx* sfx = Sfx::Instance()) sfx->Vibrate();
     return this;
 }
 

@@ -2,11 +2,16 @@
 // low and leave the bottle in sight while the lid goes on.
 #include "game/scenes/LevelEndPanels.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/anim/AnimatorControllers.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -14,12 +19,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentLibrary.h"
+#include "game/economy/Coins.h"
+#include "game/economy/CoinsManager.h"
 #include "game/economy/CoinsText.h"
 #include "game/economy/MysteryBox.h"
 #include "game/economy/MysteryBoxSlot.h"
 #include "game/economy/RewardPanel.h"
 #include "game/gameplay/BottleController.h"
 #include "game/gameplay/JarReferenceImage2.h"
+#include "game/services/SoundLibrary.h"
 #include "game/ui/BFStar.h"
 #include "game/ui/ChallengeUnlockedView.h"
 #include "game/ui/ChooseLidController.h"
@@ -31,9 +39,12 @@
 #include "game/ui/SafeArea.h"
 #include "game/ui/StarSprite.h"
 #include "game/ui/UILevelCompleteMeter.h"
+#include "game/ui/UILevelCompleteStars.h"
+#include "game/ui/UIOrderCompleteMid.h"
 #include "game/ui/UIPager.h"
 #include "game/ui/UIStyle.h"
 #include "game/ui/UISwitcher.h"
+#include "game/ui/YouGotAnimation.h"
 
 namespace game {
 
@@ -133,16 +144,81 @@ void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, Bottl
     panel.buttonDone = UIStyle::Button(body, "buttonDone", "Done", p.green, {0, -268}, {440, 124}, 64);
 }
 
+// The wallet's coin counter at the top of a view, where the coins of a reveal land.
+Coins* AddWalletCounter(engine::RectTransform* view) {
+    auto* amount = UIStyle::Counter(view, "Coins", ShapeKind::Coin, "0", {130, -120}, {260, 84});
+    auto* counter = amount->transform()->parent();
+    static_cast<engine::RectTransform*>(counter)->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    auto* coins = counter->gameObject()->AddComponent<Coins>();
+    coins->textCoins = amount;
+    return coins;
+}
+
+// "+N" beside a coin; the reveal flies coins from it to `wallet`.
+YouGotAnimation* AddYouGot(engine::RectTransform* parent, glm::vec2 pos, Coins* wallet, bool playOnEnable) {
+    const auto& p = UIStyle::colors();
+    auto* got = UIStyle::Rect(parent, "YouGot", pos, {520, 120});
+    auto* icon = UIStyle::CurrencyIcon(got, ShapeKind::Coin, {-150, 0}, 104);
+    auto* text = UIStyle::Label(got, "textYouGot", "+0", 88, p.ink, {60, 0}, {320, 110});
+    text->SetOutline(Color(1), 5);
+    auto* reveal = got->gameObject()->AddComponent<YouGotAnimation>();
+    reveal->textCoins = text;
+    reveal->format = "+{0}";
+    reveal->value = 0;
+    reveal->autoSetOnEnable = playOnEnable;
+    reveal->coin = icon;
+    reveal->target = static_cast<engine::RectTransform*>(wallet->transform()->Find("Coin"));
+    reveal->coinsTextOther = wallet;
+    reveal->bend = 0.45f;  // the whole flight stays on a narrow phone's screen
+    return reveal;
+}
+
+engine::AudioSource* AddSource(engine::GameObject* go, const std::string& clip = "", bool loop = false) {
+    auto* source = go->AddComponent<engine::AudioSource>();
+    source->outputAudioMixerGroup = SoundLibrary::SfxGroup();
+    source->loop = loop;
+    if (!clip.empty()) source->clip = engine::Resources::Load<engine::AudioClip>("Sounds/" + clip);
+    return source;
+}
+
+std::vector<std::shared_ptr<engine::AudioClip>> StarClips() {
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    for (int i = 1; i <= 3; ++i)
+        clips.push_back(engine::Resources::Load<engine::AudioClip>("Sounds/star-" + std::to_string(i)));
+    return clips;
+}
+
+// The result card, top to bottom: the stars earned, the match meter with its star marks, the
+// target picture, the coins, the five-level progress, the tripled-coins offer and the exits.
 void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {
     const auto& p = UIStyle::colors();
-    auto* body = Card(view, "Card", "Level Complete!", {0, -30}, {960, 1240}, p.pink);
+    auto* body = Card(view, "Card", "Level Complete!", {0, -30}, {960, 1300}, p.pink);
+    Coins* wallet = AddWalletCounter(view);
 
-    auto* meterText = UIStyle::Label(body, "textAmount", "0% MATCH", 84, p.pink, {0, 460}, {860, 110});
+    auto* row = UIStyle::Rect(body, "levelCompleteStars", {0, 460}, {500, 160});
+    auto* starsRow = row->gameObject()->AddComponent<UILevelCompleteStars>();
+    starsRow->playOnAwake = false;
+    starsRow->delay = 0.4f;
+    starsRow->speed = 3.0f;
+    starsRow->audioSrc = AddSource(row->gameObject());
+    starsRow->clips = StarClips();
+    for (int i = 0; i < 3; ++i) {
+        const bool middle = i == 1;
+        starsRow->stars.emplace_back(UIStyle::Star(row, "Star" + std::to_string(i), false,
+                                                   {(i - 1) * 165.0f, middle ? 10.0f : -5.0f},
+                                                   middle ? 150.0f : 120.0f));
+    }
+    panel.levelCompleteStars = starsRow;
+
+    auto* meterText = UIStyle::Label(body, "textAmount", "0% MATCH", 76, p.pink, {0, 335}, {860, 96});
     meterText->SetOutline(Color(1), 6);
-    auto* well = UIStyle::ShapeImage(body, "Meter", Shape::RoundedRect(32), p.well, {0, 330}, {780, 64});
+    // The star marks stand at their thresholds, so the bar is wide enough to keep the two top
+    // marks (0.75 and 0.9) apart.
+    constexpr float kBar = 840, kMark = 96;
+    auto* well = UIStyle::ShapeImage(body, "Meter", Shape::RoundedRect(32), p.well, {0, 235}, {kBar, 60});
     well->SetRaycastTarget(false);
-    auto* fill = UIStyle::ShapeImage(well->transform(), "imageFill", Shape::RoundedRect(32), p.pink, {0, 0},
-                                     {780, 64});
+    auto* fill =
+        UIStyle::ShapeImage(well->transform(), "imageFill", Shape::RoundedRect(30), p.pink, {0, 0}, {kBar, 60});
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0);
@@ -152,25 +228,28 @@ void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {
     meter->playOnAwake = false;
     meter->textAmount = meterText;
     meter->imageFill = fill;
-    for (int i = 0; i < 3; ++i) {
-        static constexpr float kAt[] = {0.5f, 0.75f, 0.9f};
+    meter->audioSrc = AddSource(meterGo, "meter-fill", true);
+    meter->audioDone = AddSource(meterGo, "meter-done");
+    meter->audioSrc2 = AddSource(meterGo);
+    meter->clips = StarClips();
+    const CoinsManager* coins = CoinsManager::Instance();
+    const std::vector<float> ratios = coins ? coins->starsRatios : std::vector<float>{0.5f, 0.75f, 0.9f};
+    for (std::size_t i = 0; i < ratios.size(); ++i) {
         auto* star = UIStyle::Star(well->transform(), "Star" + std::to_string(i), false,
-                                   {(kAt[i] - 0.5f) * 780.0f, 8}, 118);
+                                   {(ratios[i] - 0.5f) * kBar, 8}, kMark);
         meter->stars.emplace_back(star);
     }
     panel.meter = meter;
 
     auto* picture = UIStyle::ShapeImage(body, "Target", Shape::RoundedRect(28).WithBorder(6, p.cardEdge),
-                                        p.well, {0, 60}, {300, 360});
+                                        p.well, {0, 25}, {260, 300});
     picture->SetRaycastTarget(false);
-    auto* match = UIStyle::Rect(picture->transform(), "imageMatch", {0, 0}, {270, 330});
+    auto* match = UIStyle::Rect(picture->transform(), "imageMatch", {0, 0}, {234, 274});
     panel.imageMatch = match->gameObject()->AddComponent<engine::RawImage>();
     panel.imageMatch->SetRaycastTarget(false);
 
-    auto* got = UIStyle::Rect(body, "YouGot", {0, -195}, {520, 120});
-    UIStyle::CurrencyIcon(got, ShapeKind::Coin, {-150, 0}, 104);
-    panel.textYouGot = UIStyle::Label(got, "textYouGot", "+0", 88, p.ink, {60, 0}, {320, 110});
-    panel.textYouGot->SetOutline(Color(1), 5);
+    YouGotAnimation* got = AddYouGot(body, {0, -195}, wallet, false);
+    panel.textYouGot = got->textCoins;
 
     auto* progress =
         UIStyle::ShapeImage(body, "bfstar", Shape::RoundedRect(22), p.well, {-40, -300}, {600, 44});
@@ -195,9 +274,17 @@ void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {
     x3->SetOutline(UIStyle::Darker(p.green, 0.42f), 4);
     panel.buttonDouble = triple;
     panel.textTriple = LabelOf(triple);
-    panel.buttonMenu = UIStyle::Button(body, "buttonMenu", "Menu", p.blue, {-250, -555}, {300, 124}, 56);
+    panel.buttonMenu = UIStyle::Button(body, "buttonMenu", "Menu", p.blue, {-250, -560}, {300, 124}, 56);
     panel.buttonContinue =
-        UIStyle::Button(body, "buttonContinue", "Continue", p.pink, {150, -555}, {480, 124}, 60);
+        UIStyle::Button(body, "buttonContinue", "Continue", p.pink, {160, -560}, {480, 124}, 60);
+
+    // The swoosh once the stars are known: a win from two stars up.
+    auto* mid = view->gameObject()->AddComponent<UIOrderCompleteMid>();
+    mid->delay = 0.2f;
+    mid->audioSrcSwoosh = AddSource(view->gameObject(), "swoosh");
+    mid->audioSrcSwoosh2 = AddSource(view->gameObject());
+    mid->clipWin = engine::Resources::Load<engine::AudioClip>("Sounds/swoosh-win");
+    mid->clipLost = engine::Resources::Load<engine::AudioClip>("Sounds/swoosh-lost");
 }
 
 void AddRewardPanel(engine::RectTransform* view) {
@@ -369,16 +456,14 @@ void LevelEndPanels::AddLevelFailed(engine::Transform* canvas, PanelManager& man
     lost.root->SetActive(false);
     manager.panels.emplace_back(lost.animator);
     lost.close->gameObject()->SetActive(false);
+    auto* safe = UIStyle::Fill(lost.root->transform(), "SafeArea");
+    safe->gameObject()->AddComponent<SafeArea>();
+    Coins* wallet = AddWalletCounter(safe);
     UIStyle::Label(lost.body, "Text", "The jar did not fill up.\nTry again!", 52, p.ink, {0, 190},
                    {800, 200});
-    auto* got = UIStyle::Rect(lost.body, "YouGot", {0, 20}, {440, 110});
-    UIStyle::CurrencyIcon(got, ShapeKind::Coin, {-120, 0}, 96);
-    auto* amount = UIStyle::Label(got, "textYouGot", "+0", 80, p.ink, {60, 0}, {260, 100});
-    auto* coins = got->gameObject()->AddComponent<CoinsText>();
-    coins->textCoins = amount;
-    coins->format = "+{0}";
     auto* panel = lost.root->AddComponent<PanelLevelFailed>();
-    panel->textYouGot = coins;
+    // The consolation coins fly to the wallet when the card appears; they are paid on leaving.
+    panel->textYouGot = AddYouGot(lost.body, {0, 20}, wallet, true);
     panel->buttonRestart =
         UIStyle::Button(lost.body, "buttonRestart", "Restart", p.green, {-210, -200}, {390, 140}, 60);
     panel->buttonMenu = UIStyle::Button(lost.body, "buttonMenu", "Menu", p.blue, {210, -200}, {390, 140}, 60);

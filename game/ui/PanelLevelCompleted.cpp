@@ -33,7 +33,9 @@
 #include "game/ui/ChallengeUnlockedView.h"
 #include "game/ui/ChooseLidController.h"
 #include "game/ui/UILevelCompleteMeter.h"
+#include "game/ui/UILevelCompleteStars.h"
 #include "game/ui/UISwitcher.h"
+#include "game/ui/YouGotAnimation.h"
 
 namespace game {
 
@@ -163,13 +165,21 @@ engine::Routine PanelLevelCompleted::clickButtonDoneCo() {
     _batch = std::make_unique<engine::PlayerPrefs::Batch>();
     const float r = GetTrueScoreAsRatio();
     _coinsToGive = engine::Mathf::RoundToInt(r * static_cast<float>(GetBaseReward()));
-    if (textYouGot) textYouGot->SetText(CoinsText::FormatAmount("+{0}", _coinsToGive));
+    if (textYouGot) {
+        textYouGot->SetText(CoinsText::FormatAmount("+{0}", _coinsToGive));
+        // The coins fly to the wallet's counter; they are paid when the player goes on.
+        if (auto* reveal = textYouGot->GetComponentInParent<YouGotAnimation>()) reveal->StartAnimation(_coinsToGive);
+    }
     if (textTriple)
         textTriple->SetText(CoinsText::FormatAmount(
             "+{0}", engine::Mathf::RoundToInt(r * static_cast<float>(GetDoubleReward()))));
     if (meter) {
         meter->value = r;
         meter->Play();
+    }
+    if (levelCompleteStars) {
+        levelCompleteStars->value = GetStars();
+        levelCompleteStars->Play();
     }
     const int absolute = Levels::AbsoluteLevelIndex();
     if (bfstar) bfstar->SetStartsFrom(absolute, absolute + 1);

@@ -24,6 +24,7 @@ class ChooseLidController;
 class JarReferenceImage2;
 class LevelName;
 class UILevelCompleteMeter;
+class UILevelCompleteStars;
 class UISwitcher;
 struct Level;
 
@@ -63,6 +64,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> objectsToActivate;
     std::vector<engine::Ref<engine::GameObject>> objectsToDeactivate;
     engine::Ref<UILevelCompleteMeter> meter;
+    /// The result's star row, revealing the stars earned.
+    engine::Ref<UILevelCompleteStars> levelCompleteStars;
     engine::Ref<engine::Text> textTriple;
     engine::Ref<engine::Text> textYouGot;
 

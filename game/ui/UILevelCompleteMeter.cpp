@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -10,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/CoinsText.h"
-#include "game/services/Sfx.h"
+#include "game/ui/StarPop.h"
 #include "game/ui/StarSprite.h"
 
 namespace game {
@@ -35,6 +36,7 @@ engine::Routine UILevelCompleteMeter::PlayCo() {
     static const std::vector<float> kDefaults{0.5f, 0.75f, 0.9f};
     const CoinsManager* wallet = CoinsManager::Instance();
     const std::vector<float> ratios = wallet ? wallet->starsRatios : kDefaults;
+    if (audioSrc) audioSrc->Play();
     std::size_t next = 0;
     float previous = 0;
     const float duration = value * speed;
@@ -46,7 +48,9 @@ engine::Routine UILevelCompleteMeter::PlayCo() {
         ShowPercent(k * value);
         if (next < ratios.size() && previous < ratios[next] && ratios[next] <= fill) {
             if (imageFill) imageFill->SetFillAmount(ratios[next]);
-            if (next < stars.size()) StartCoroutine(AppearCo(stars[next], appearTime));
+            if (next < stars.size())
+                StartCoroutine(StarPop::AppearCo(stars[next], audioSrc2, next < clips.size() ? clips[next] : nullptr,
+                                                 appearTime));
             ++_popped;
             ++next;
         }
@@ -56,25 +60,8 @@ engine::Routine UILevelCompleteMeter::PlayCo() {
     }
     if (imageFill) imageFill->SetFillAmount(value);
     ShowPercent(value);
-}
-
-engine::Routine UILevelCompleteMeter::AppearCo(engine::Ref<engine::Image> star, float t) {
-    const float grow = 0.75f * t;
-    const float shrink = t - grow;
-    const glm::vec3 small(1.0f), big = 1.2f * small;
-    for (float e = 0; e < grow && star; e += engine::Time::deltaTime()) {
-        star->transform()->SetLocalScale(glm::mix(small, big, engine::Mathf::Clamp01(e / grow)));
-        co_await engine::NextFrame{};
-    }
-    if (!star) co_return;
-    star->transform()->SetLocalScale(big);
-    Sfx::Play(SfxID::Spark);
-    StarSprite::Apply(star.get(), true);
-    for (float e = 0; e < shrink && star; e += engine::Time::deltaTime()) {
-        star->transform()->SetLocalScale(glm::mix(big, small, engine::Mathf::Clamp01(e / shrink)));
-        co_await engine::NextFrame{};
-    }
-    if (star) star->transform()->SetLocalScale(small);
+    if (audioSrc) audioSrc->Stop();
+    if (audioDone) audioDone->Play();
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+class AudioClip;
+class AudioSource;
 class Image;
 class Text;
 }  // namespace engine
@@ -20,6 +23,10 @@ public:
     engine::Ref<engine::Text> textAmount;
     /// A filled image.
     engine::Ref<engine::Image> imageFill;
+    /// The filling sound, played while the bar moves.
+    engine::Ref<engine::AudioSource> audioSrc;
+    /// Played once when the bar stops.
+    engine::Ref<engine::AudioSource> audioDone;
     /// Seconds for a full bar; the fill lasts value x speed.
     float speed = 1;
     float delay = 0;
@@ -29,6 +36,10 @@ public:
     bool playOnAwake = true;
     /// One per threshold of CoinsManager::starsRatios, in order.
     std::vector<engine::Ref<engine::Image>> stars;
+    /// Plays each star's clip.
+    engine::Ref<engine::AudioSource> audioSrc2;
+    /// One per star, in threshold order.
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
     float appearTime = 0.5f;
 
     void Play();
@@ -39,7 +50,6 @@ public:
 
 private:
     engine::Routine PlayCo();
-    engine::Routine AppearCo(engine::Ref<engine::Image> star, float t);
     void ShowPercent(float ratio);
     int _popped = 0;
 };

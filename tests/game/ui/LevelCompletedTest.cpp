@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/platform/Vibration.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Settings.h"
 #include "game/economy/CoinsManager.h"
 #include "game/economy/MysteryBox.h"
 #include "game/economy/MysteryBoxSlot.h"
@@ -18,7 +23,12 @@
 #include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UIPager.h"
+#include "game/ui/StarSprite.h"
+#include "game/ui/UILevelCompleteMeter.h"
+#include "game/ui/UILevelCompleteStars.h"
+#include "game/ui/UIOrderCompleteMid.h"
 #include "game/ui/UISwitcher.h"
+#include "game/ui/YouGotAnimation.h"
 #include "tests/support/PlayFieldTest.h"
 
 using namespace game;
@@ -232,6 +242,84 @@ TEST_F(LevelCompletedTest, EveryExitAdvancesOnceAndPaysOnce) {
         EXPECT_LE(paid, coins + c.extraCoins + 18) << "at most one box's winnings besides";
         StepSeconds(2.0f);  // the scene change
         EXPECT_EQ(Levels::AbsoluteLevelIndex(), c.absolute + 1);
+    }
+}
+
+// The result view as it plays out: the meter and the star row light the stars earned, the
+// swoosh follows them, and the coins fly to the wallet's counter without being paid yet.
+TEST_F(LevelCompletedTest, TheResultRevealsItsStarsSwooshAndCoins) {
+    CoinsManager::Instance()->AddCoins(7);
+    Start(0);
+    ASSERT_TRUE(Finish(1.0f));
+    StepFrames(2);
+    ChooseLid(1, 0);
+    panel->selectedCapIndex = 0;  // wrong lid and colour: 0.8, two stars
+    panel->buttonDone->onClick.Invoke();
+    StepSeconds(2.3f);
+    ASSERT_TRUE(panel->resultShown());
+    EXPECT_EQ(panel->textYouGot->text(), "+8");
+    auto* reveal = panel->textYouGot->GetComponentInParent<YouGotAnimation>();
+    ASSERT_NE(reveal, nullptr);
+    ASSERT_NE(reveal->coinsTextOther, nullptr);
+    EXPECT_EQ(reveal->coinsTextOther->value, 7) << "the wallet as it is";
+    StepSeconds(2.5f);
+    EXPECT_EQ(reveal->coinsTextOther->value, 15);
+    EXPECT_EQ(Coins(), 7) << "paid on leaving, not by the reveal";
+
+    EXPECT_EQ(panel->meter->starsPopped(), 2);
+    int lit = 0;
+    for (auto& star : panel->levelCompleteStars->stars) lit += StarSprite::IsLit(star.get());
+    EXPECT_EQ(lit, 2);
+    EXPECT_FALSE(StarSprite::IsLit(panel->levelCompleteStars->stars[2].get()));
+
+    auto* mid = panel->switcher->views[1]->GetComponent<UIOrderCompleteMid>();
+    ASSERT_NE(mid, nullptr);
+    EXPECT_EQ(mid->audioSrcSwoosh2->clip, mid->clipWin);
+    struct Case {
+        float match;
+        bool win;
+    };
+    for (const Case c : {Case{0.5f, false}, Case{0.7f, false}, Case{0.95f, true}, Case{1.0f, true}}) {
+        panel->SetScore(c.match);  // the lid stays wrong: 0.8 of the match
+        mid->Play();
+        StepSeconds(0.3f);
+        EXPECT_EQ(mid->audioSrcSwoosh2->clip, c.win ? mid->clipWin : mid->clipLost) << c.match;
+    }
+}
+
+// Stars side by side must read as separate stars at any screen size (the layout scales evenly).
+TEST_F(LevelCompletedTest, TheResultsStarsNeitherTouchNorOverlap) {
+    Start(0);
+    ASSERT_TRUE(Finish(1.0f));
+    StepFrames(2);
+    Done();
+    auto apart = [](engine::Image* a, engine::Image* b) {
+        const auto ca = static_cast<engine::RectTransform*>(a->transform())->GetWorldCorners();
+        const auto cb = static_cast<engine::RectTransform*>(b->transform())->GetWorldCorners();
+        return ca[2].x < cb[0].x || cb[2].x < ca[0].x || ca[1].y < cb[0].y || cb[1].y < ca[0].y;
+    };
+    for (auto* row : {&panel->meter->stars, &panel->levelCompleteStars->stars}) {
+        ASSERT_EQ(row->size(), 3u);
+        for (std::size_t i = 0; i + 1 < row->size(); ++i)
+            EXPECT_TRUE(apart((*row)[i].get(), (*row)[i + 1].get())) << i;
+    }
+}
+
+TEST_F(LevelCompletedTest, TheRewardPanelVibratesWhenShownIfThePlayerAllowsIt) {
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        PlayerPrefs::DeleteAll();
+        ItemsManager::Instance()->unlockables = {};
+        ItemsManager::Unlockables::GetDefaultUnlockables(ItemsManager::Instance()->unlockables);
+        Start(1);  // the second jar is offered
+        ASSERT_TRUE(Finish(1.0f));
+        StepFrames(2);
+        Done();
+        Settings::Instance().vibration = allowed;
+        const int before = engine::Vibration::count();
+        panel->buttonContinue->onClick.Invoke();
+        ASSERT_EQ(View(), 2);
+        EXPECT_EQ(engine::Vibration::count() - before, allowed ? 1 : 0);
     }
 }
 
