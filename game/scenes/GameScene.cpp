@@ -208,19 +208,19 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
 
     // The overall match, under the kinds' bars and leading into the stars it earns; it eases
     // towards the live value. Its badge holds a star where theirs hold a candy.
-    auto* bar = UIStyle::ShapeImage(top, "MeterController", engine::Shape::RoundedRect(20), p.well, {-110, -150},
-                                    {680, 40});
+    auto* bar = UIStyle::ShapeImage(top, "MeterController", engine::Shape::RoundedRect(20), p.well,
+                                    {-110, -150}, {680, 40});
     bar->SetRaycastTarget(false);
-    auto* barFill = UIStyle::ShapeImage(bar->transform(), "imageFill", engine::Shape::RoundedRect(20), p.purple,
-                                        {0, 0}, {680, 40});
+    auto* barFill = UIStyle::ShapeImage(bar->transform(), "imageFill", engine::Shape::RoundedRect(20),
+                                        p.purple, {0, 0}, {680, 40});
     barFill->SetGradientBottom(UIStyle::Darker(p.purple, 0.12f));
     barFill->SetType(engine::Image::Type::Filled);
     barFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     barFill->SetFillAmount(0);
     barFill->SetRaycastTarget(false);
     auto* badge = UIStyle::ShapeImage(bar->transform(), "Badge",
-                                      engine::Shape::Of(engine::ShapeKind::Circle).WithBorder(4, p.cardEdge), p.card,
-                                      {-385, 0}, {64, 64});
+                                      engine::Shape::Of(engine::ShapeKind::Circle).WithBorder(4, p.cardEdge),
+                                      p.card, {-385, 0}, {64, 64});
     badge->SetRaycastTarget(false);
     UIStyle::Star(badge->transform(), "Star", true, {0, 2}, 46);
     bar->gameObject()->AddComponent<MeterController>()->imageFill = barFill;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllers.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/anim/AnimatorControllers.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
@@ -217,8 +217,8 @@ void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {
     constexpr float kBar = 840, kMark = 96;
     auto* well = UIStyle::ShapeImage(body, "Meter", Shape::RoundedRect(32), p.well, {0, 235}, {kBar, 60});
     well->SetRaycastTarget(false);
-    auto* fill =
-        UIStyle::ShapeImage(well->transform(), "imageFill", Shape::RoundedRect(30), p.pink, {0, 0}, {kBar, 60});
+    auto* fill = UIStyle::ShapeImage(well->transform(), "imageFill", Shape::RoundedRect(30), p.pink, {0, 0},
+                                     {kBar, 60});
     fill->SetType(engine::Image::Type::Filled);
     fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
     fill->SetFillAmount(0);

@@ -168,7 +168,8 @@ engine::Routine PanelLevelCompleted::clickButtonDoneCo() {
     if (textYouGot) {
         textYouGot->SetText(CoinsText::FormatAmount("+{0}", _coinsToGive));
         // The coins fly to the wallet's counter; they are paid when the player goes on.
-        if (auto* reveal = textYouGot->GetComponentInParent<YouGotAnimation>()) reveal->StartAnimation(_coinsToGive);
+        if (auto* reveal = textYouGot->GetComponentInParent<YouGotAnimation>())
+            reveal->StartAnimation(_coinsToGive);
     }
     if (textTriple)
         textTriple->SetText(CoinsText::FormatAmount(

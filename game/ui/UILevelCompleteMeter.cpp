@@ -49,8 +49,8 @@ engine::Routine UILevelCompleteMeter::PlayCo() {
         if (next < ratios.size() && previous < ratios[next] && ratios[next] <= fill) {
             if (imageFill) imageFill->SetFillAmount(ratios[next]);
             if (next < stars.size())
-                StartCoroutine(StarPop::AppearCo(stars[next], audioSrc2, next < clips.size() ? clips[next] : nullptr,
-                                                 appearTime));
+                StartCoroutine(StarPop::AppearCo(stars[next], audioSrc2,
+                                                 next < clips.size() ? clips[next] : nullptr, appearTime));
             ++_popped;
             ++next;
         }

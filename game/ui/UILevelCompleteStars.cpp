@@ -25,7 +25,8 @@ engine::Routine UILevelCompleteStars::PlayCo() {
     const int n = std::min(value, static_cast<int>(stars.size()));
     for (int i = 0; i < n; ++i) {
         const auto at = static_cast<std::size_t>(i);
-        StartCoroutine(StarPop::AppearCo(stars[at], audioSrc, at < clips.size() ? clips[at] : nullptr, appearTime));
+        StartCoroutine(
+            StarPop::AppearCo(stars[at], audioSrc, at < clips.size() ? clips[at] : nullptr, appearTime));
         co_await engine::WaitForSeconds(interval);
     }
 }

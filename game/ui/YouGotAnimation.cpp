@@ -68,15 +68,15 @@ void YouGotAnimation::CoinLanded() {
         coinsTextOther->SetValue(_startTotal + value * std::min(_landed, _sent) / _sent);
 }
 
-engine::Routine YouGotAnimation::MoveFromToAndDestroyCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from,
-                                                        glm::vec3 to, float t) {
+engine::Routine YouGotAnimation::MoveFromToAndDestroyCo(engine::Ref<engine::RectTransform> trs,
+                                                        glm::vec3 from, glm::vec3 to, float t) {
     co_await MoveFromToCo(trs, from, to, t);
     CoinLanded();
     if (trs) engine::Destroy(trs->gameObject());
 }
 
-engine::Routine YouGotAnimation::MoveFromToCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from, glm::vec3 to,
-                                              float t) {
+engine::Routine YouGotAnimation::MoveFromToCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from,
+                                              glm::vec3 to, float t) {
     // A random bend, up to `bend` times as wide as the flight is long.
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
     glm::vec3 r;

@@ -47,9 +47,10 @@ public:
 
 private:
     engine::Routine AnimateCo();
-    engine::Routine MoveFromToAndDestroyCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from, glm::vec3 to,
-                                           float t);
-    engine::Routine MoveFromToCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from, glm::vec3 to, float t);
+    engine::Routine MoveFromToAndDestroyCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from,
+                                           glm::vec3 to, float t);
+    engine::Routine MoveFromToCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from, glm::vec3 to,
+                                 float t);
     void CoinLanded();
 
     engine::Coroutine _reveal;

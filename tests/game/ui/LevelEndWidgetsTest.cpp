@@ -69,7 +69,8 @@ TEST_F(LevelEndWidgetsTest, TheStarRowRevealsItsValueOneAfterAnotherWithEachClip
     auto* source = row->gameObject()->AddComponent<engine::AudioSource>();
     stars->audioSrc = source;
     for (int i = 0; i < 3; ++i) {
-        stars->stars.emplace_back(game::UIStyle::Star(row, "Star" + std::to_string(i), true, {i * 150.0f, 0}, 120));
+        stars->stars.emplace_back(
+            game::UIStyle::Star(row, "Star" + std::to_string(i), true, {i * 150.0f, 0}, 120));
         stars->clips.push_back(Clip("star-" + std::to_string(i)));
     }
     stars->value = 2;
@@ -98,7 +99,8 @@ TEST_F(LevelEndWidgetsTest, TheStarRowRevealsItsValueOneAfterAnotherWithEachClip
 TEST_F(LevelEndWidgetsTest, TheRevealFliesUpToTenCoinsAndTheCounterClimbsToWalletPlusAmount) {
     game::CoinsManager::Instance()->AddCoins(40);
     auto* coin = game::UIStyle::CurrencyIcon(canvas, engine::ShapeKind::Coin, {-300, -400}, 100);
-    auto* counterText = game::UIStyle::Label(canvas, "Wallet", "", 40, engine::Color(0), {300, 800}, {200, 80});
+    auto* counterText =
+        game::UIStyle::Label(canvas, "Wallet", "", 40, engine::Color(0), {300, 800}, {200, 80});
     auto* target = MakeRect(canvas, "Target", {300, 800}, {80, 80});
     auto* other = counterText->gameObject()->AddComponent<game::CoinsText>();
     other->textCoins = counterText;
@@ -111,7 +113,8 @@ TEST_F(LevelEndWidgetsTest, TheRevealFliesUpToTenCoinsAndTheCounterClimbsToWalle
     reveal->coinsTextOther = other;
     auto flying = [&] {
         int n = 0;
-        for (int i = 0; i < canvas->childCount(); ++i) n += canvas->GetChild(i)->gameObject()->name() == "coin";
+        for (int i = 0; i < canvas->childCount(); ++i)
+            n += canvas->GetChild(i)->gameObject()->name() == "coin";
         return n;
     };
     struct Case {
