@@ -112,13 +112,14 @@ BonusLevelJar* AddJar() {
     return jar;
 }
 
-engine::CanvasGroup* AddHud() {
+engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     const auto& p = UIStyle::colors();
     auto* canvas = UIStyle::Canvas("HUD", 0);
     auto* hud = canvas->gameObject()->AddComponent<engine::CanvasGroup>();
     auto* safe = UIStyle::Fill(canvas, "SafeArea");
     safe->gameObject()->AddComponent<SafeArea>();
     auto* top = UIStyle::Rect(safe, "TopBar", {0, -130}, {1080, 240}, {0.5f, 1.0f});
+    band = top;
     auto* bar = top->gameObject()->AddComponent<ModeHud>();
     UIStyle::Label(top, "textLevel", "Bonus Level!", 80, p.goldEdge, {0, 50}, {700, 100})
         ->SetOutline(engine::Color(1), 6);
@@ -170,7 +171,10 @@ void BuildBonusScene(engine::Scene& /*scene*/) {
     game->coinsPrefabs = {&CoinTmpl()};
     game->jarsDefs = {AddJar()};
     game->buttonsGroup = R::AddButtons(camera, 1);
-    game->hudCanvasGroup = AddHud();
+    engine::RectTransform* band = nullptr;
+    game->hudCanvasGroup = AddHud(band);
+    R::AddFraming(camera, band, game->jarsMgr->jarsDispencerPrefab,
+                  {game->jarsDefs.front()->transform(), game->buttonsGroup->transform()}, nullptr);
 
     auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();

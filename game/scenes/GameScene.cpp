@@ -244,32 +244,6 @@ void AddPreviewCorner() {
     preview->jarSpawnersTrs = jar->transform();
 }
 
-// The camera fits the front dispenser, the bottle and the buttons into the screen below the HUD.
-void AddFraming(engine::Camera* camera, engine::RectTransform* band, const engine::Template* dispenser,
-                std::vector<engine::Ref<engine::Transform>> parts, engine::Transform* backdrop) {
-    auto* framing = camera->gameObject()->AddComponent<PlayFieldFraming>();
-    framing->camera = camera;
-    framing->hudBand = band;
-    framing->parts = std::move(parts);
-    framing->backdrop = backdrop;
-    framing->backdropDistance = R::kRingRadius + R::kCameraDistance + 8.0f;
-    if (!dispenser) return;
-    engine::Bounds box{};
-    bool any = false;
-    for (auto* r : dispenser->Prototype().GetComponentsInChildren<engine::Renderer>()) {
-        const engine::Bounds b = r->bounds();
-        if (b.extents == glm::vec3(0.0f)) continue;
-        if (any)
-            box.Encapsulate(b);
-        else
-            box = b;
-        any = true;
-    }
-    // Where the selected dispenser stands: on the ring, in front of the camera.
-    box.center += glm::vec3(0, R::kRingHeight, R::kRingRadius);
-    if (any) framing->boxes.push_back(box);
-}
-
 void AddPanels(Game& game) {
     auto* canvas = UIStyle::Canvas("Panels", 10, true);
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
@@ -315,8 +289,8 @@ void BuildGameScene(engine::Scene& scene) {
     game->buttonsGroup = R::AddButtons(camera, 3);
     engine::RectTransform* band = nullptr;
     game->hudCanvasGroup = AddHud(band);
-    AddFraming(camera, band, ring->jarsDispencerPrefab,
-               {bottle->transform(), game->buttonsGroup->transform()}, game->backgroundParent.get());
+    R::AddFraming(camera, band, ring->jarsDispencerPrefab,
+                  {bottle->transform(), game->buttonsGroup->transform()}, game->backgroundParent.get());
     AddTutorialOverlay(game->hudCanvasGroup->transform()->Find("SafeArea/TopBar/Target"));
     AddPanels(*game);
     LevelRenderer::Install(*game, *camera);  // authoring runs only

@@ -1,6 +1,9 @@
 #include "game/scenes/RingSceneParts.h"
 
 #include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -12,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/content/ButtonModels.h"
@@ -19,6 +23,7 @@
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
 #include "game/gameplay/JarsManager.h"
+#include "game/gameplay/PlayFieldFraming.h"
 #include "game/scenes/PlayFieldLook.h"
 
 namespace game {
@@ -90,6 +95,33 @@ const engine::Template& RingSceneParts::ButtonTemplate() {
         hit->SetCenter({0, 0.1f, 0});
     });
     return t;
+}
+
+void RingSceneParts::AddFraming(engine::Camera* camera, engine::RectTransform* band,
+                                const engine::Template* dispenser,
+                                std::vector<engine::Ref<engine::Transform>> parts,
+                                engine::Transform* backdrop) {
+    auto* framing = camera->gameObject()->AddComponent<PlayFieldFraming>();
+    framing->camera = camera;
+    framing->hudBand = band;
+    framing->parts = std::move(parts);
+    framing->backdrop = backdrop;
+    framing->backdropDistance = kRingRadius + kCameraDistance + 8.0f;
+    if (!dispenser) return;
+    engine::Bounds box{};
+    bool any = false;
+    for (auto* r : dispenser->Prototype().GetComponentsInChildren<engine::Renderer>()) {
+        const engine::Bounds b = r->bounds();
+        if (b.extents == glm::vec3(0.0f)) continue;
+        if (any)
+            box.Encapsulate(b);
+        else
+            box = b;
+        any = true;
+    }
+    // Where the selected dispenser stands: on the ring, in front of the camera.
+    box.center += glm::vec3(0, kRingHeight, kRingRadius);
+    if (any) framing->boxes.push_back(box);
 }
 
 }  // namespace game

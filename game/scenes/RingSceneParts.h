@@ -1,10 +1,15 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Color.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class Camera;
 class GameObject;
+class RectTransform;
 class Template;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -37,6 +42,11 @@ public:
     /// "Buttons": `count` dispenser buttons side by side, tilted towards the camera.
     static ButtonsGroup* AddButtons(engine::Camera* camera, int count);
     static const engine::Template& ButtonTemplate();
+    /// The camera fits the front `dispenser` and `parts` (the jar, the buttons) into the screen
+    /// below the HUD's `band`, keeping `backdrop` (optional) covering the view.
+    static void AddFraming(engine::Camera* camera, engine::RectTransform* band,
+                           const engine::Template* dispenser,
+                           std::vector<engine::Ref<engine::Transform>> parts, engine::Transform* backdrop);
 };
 
 }  // namespace game
