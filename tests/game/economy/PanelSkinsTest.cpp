@@ -19,6 +19,7 @@
 #include "game/services/Sfx.h"
 #include "game/services/sdk/AdVideoCard.h"
 #include "game/services/sdk/LocalAdNetwork.h"
+#include "game/ui/PanelManager.h"
 #include "game/ui/UIDotsPager.h"
 #include "tests/game/ui/MenuSceneTest.h"
 
@@ -149,6 +150,25 @@ TEST_F(PanelSkinsTest, TheSpinLandsOnTheSixteenthLockedSlotVisited) {
                                                  {"changed", ItemType::Podium, c.won}}));
         EXPECT_TRUE(Shown(SlotPath("Podium", c.won) + "/selected"));
     }
+}
+
+// Nothing in the game closes the shop mid-spin, but if something did, the input must come back.
+TEST_F(PanelSkinsTest, ASpinCutShortBuysNothingAndGivesTheInputBack) {
+    Wallet(1000, 0);
+    OpenShop(2);
+    Unlock();
+    StepSeconds(1.0f);
+    ASSERT_FALSE(engine::EventSystem::current().enabled());
+    game::PanelManager::Instance()->hidePanels();
+    StepSeconds(4.0f);
+    EXPECT_FALSE(Shown("Panel-Skins"));
+    EXPECT_TRUE(engine::EventSystem::current().enabled());
+    EXPECT_EQ(CoinsManager::Instance()->Coins(), 1000);
+    EXPECT_TRUE(items.empty());
+    Click("buttonSkins");
+    StepRealSeconds(0.5f);
+    EXPECT_TRUE(Shown("Panel-Skins"));
+    for (int i = 2; i < 9; ++i) EXPECT_FALSE(Shown(SlotPath("Lead", i) + "/selected")) << i;
 }
 
 TEST_F(PanelSkinsTest, ALidCostsThePriceShownAndIsSelectedAndAJarToo) {
