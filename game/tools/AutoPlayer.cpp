@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <fstream>
 
 #include "engine/core/Files.h"
@@ -112,6 +113,11 @@ void AutoPlayer::BeginFrame() {
     if (lastFrame_.time_since_epoch().count() != 0)
         frameMs_.push_back(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
     lastFrame_ = now;
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6;
+    if (lastCpuMs_ >= 0) frameCpuMs_.push_back(cpuMs - lastCpuMs_);
+    lastCpuMs_ = cpuMs;
 }
 
 void AutoPlayer::OnLevelStarted(int levelIndex) {
@@ -307,13 +313,16 @@ nlohmann::json AutoPlayer::Report() const {
         engine::PlayerPrefs::GetInt(CoinsManager::COINS_KEY, wallet ? wallet->defaultCoinsCount : 0);
     const int diamonds =
         engine::PlayerPrefs::GetInt(CoinsManager::DIAMONDS_KEY, wallet ? wallet->defaultDiamondsCount : 0);
+    auto spread = [](const std::vector<double>& ms) {
+        return nlohmann::json{{"p50", Percentile(ms, 0.50)},
+                              {"p95", Percentile(ms, 0.95)},
+                              {"p99", Percentile(ms, 0.99)},
+                              {"max", ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end())}};
+    };
     return {{"levels", levels_},
             {"wallet", {{"coins", coins}, {"diamonds", diamonds}}},
-            {"frame_time_ms",
-             {{"p50", Percentile(frameMs_, 0.50)},
-              {"p95", Percentile(frameMs_, 0.95)},
-              {"p99", Percentile(frameMs_, 0.99)},
-              {"max", frameMs_.empty() ? 0.0 : *std::max_element(frameMs_.begin(), frameMs_.end())}}}};
+            {"frame_time_ms", spread(frameMs_)},
+            {"frame_cpu_ms", spread(frameCpuMs_)}};
 }
 
 bool AutoPlayer::WriteReport() const {

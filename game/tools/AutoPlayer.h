@@ -98,6 +98,10 @@ private:
     std::vector<nlohmann::json> levels_;
     std::vector<double> frameMs_;
     std::chrono::steady_clock::time_point lastFrame_{};
+    // CPU time of the whole process (the GL driver's threads too) per frame: on a busy
+    // machine it follows the work of a frame where the wall time follows the scheduler.
+    std::vector<double> frameCpuMs_;
+    double lastCpuMs_ = -1;
     ModesAutoPlay modes_{*this};
 };
 

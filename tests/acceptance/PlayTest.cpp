@@ -52,7 +52,9 @@ TEST_F(PlayTest, TheBotPlaysFourLevelsThroughTheProgression) {
         EXPECT_GE(level["match"].get<double>(), 0.95);
         EXPECT_GT(level["frames"].get<int>(), 0);
     }
-    for (const char* key : {"p50", "p95", "p99", "max"}) EXPECT_TRUE(report["frame_time_ms"].contains(key));
+    for (const char* spread : {"frame_time_ms", "frame_cpu_ms"})
+        for (const char* key : {"p50", "p95", "p99", "max"})
+            EXPECT_TRUE(report[spread].contains(key)) << spread;
     EXPECT_EQ(Pref("_absoluteLevelIndex"), "4");
     EXPECT_EQ(Pref("_levelsAfterMysteryBox"), "4");
 
