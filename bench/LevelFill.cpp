@@ -20,6 +20,7 @@
 #include "game/core/Game.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
+#include "game/gameplay/Candy.h"
 #include "game/scenes/SceneIndex.h"
 #include "game/scenes/Scenes.h"
 
@@ -74,6 +75,13 @@ void HoldButtons(game::Game& g, bool down) {
     for (const auto& b : group->buttons)
         if (b && b->gameObject()->activeInHierarchy())
             if (const char* key = b->Key()) engine::Input::InjectKey(key, down);
+}
+
+int CandiesShown() {
+    int n = 0;
+    for (engine::Renderer* r : engine::RenderSystem::Get().renderers())
+        if (r->isActiveAndEnabled() && r->gameObject()->GetComponent<game::Candy>()) ++n;
+    return n;
 }
 
 game::Game* FillLevel(int candies, std::string& error) {

@@ -13,6 +13,8 @@ namespace bench {
 /// rim at rest. Needs an engine (and GL for the level's looks).
 /// nullptr, with the reason in `error`, when the content is missing or the pour stalls.
 game::Game* FillLevel(int candies, std::string& error);
+/// Candies on show: active candy renderers, those in the dispensers too.
+int CandiesShown();
 /// Presses (or lets go of) every dispenser button on screen, as their keys.
 void HoldButtons(game::Game& g, bool down);
 

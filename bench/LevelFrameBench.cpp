@@ -63,9 +63,12 @@ void LevelFrame(benchmark::State& state, int candies, int msaa, bool reference) 
     auto& rs = engine::RenderSystem::Get();
     const int samples = Samples(*gl, msaa);
     rs.SetMsaaSamples(samples);
-    engine.StepFrames(5);  // programs, buffers and glyphs made before the measure
+    // Programs, buffers and glyphs made, and the still candies in the still layer, before the
+    // measure.
+    engine.StepFrames(40);
     rs.WaitForGpu();
-    state.counters["candies"] = g->GetActualCandies();
+    state.counters["landed"] = g->GetActualCandies();
+    state.counters["candies"] = bench::CandiesShown();
     state.counters["msaa"] = samples;
 
     if (reference) {

@@ -45,11 +45,19 @@ void main() {
 }
 )";
 
-// Variants of one fragment shader (VariantOf): GROUP 0 draws pictures and glyphs, 1 rounded
-// boxes, 2 circles, 3 every kind; FILL adds the partial fills. A software rasteriser
-// runs every branch for every pixel, so the panels draw with the variant of just their shape.
+// Variants of one fragment shader (VariantOf): GROUP 0 draws pictures and glyphs, GROUP 2 to 10
+// one shape kind each, GROUP 99 every kind; FILL adds the partial fills. A software rasteriser
+// runs every branch for every pixel, so each shape draws with the variant of just its kind
+// (the compiler drops the branches a constant condition rules out).
 const char* kFragment = R"(
 precision highp float;
+#if GROUP == 99
+#define TEXTURED (kind <= 1)
+#define SHAPE(k) (kind == k)
+#else
+#define TEXTURED (GROUP == 0)
+#define SHAPE(k) (GROUP == k)
+#endif
 in vec2 v_uv;
 in vec2 v_local;
 in vec4 v_color;
@@ -116,68 +124,57 @@ void main() {
     vec2 halfSize = v_shape.yz;
     vec2 p = v_local;
     vec4 result;
-#if GROUP == 0 || GROUP == 3
-    if (kind == 0) {
-        result = premul(texture(u_tex, v_uv) * v_color);
-    } else if (kind == 1) {
-        float v = texture(u_tex, v_uv).a;
-        float w = max(fwidth(v), 1e-4);
-        w = max(w, v_extra.w);
-        float fillA = clamp((v - 0.5) / w + 0.5, 0.0, 1.0);
-        vec4 fill = premul(v_color) * fillA;
-        if (v_extra.x > 0.0) {
-            float outA = clamp((v - (0.5 - v_extra.x)) / w + 0.5, 0.0, 1.0);
-            result = fill + premul(v_color2) * outA * (1.0 - fillA);
+    if (TEXTURED) {
+        if (kind == 0) {
+            result = premul(texture(u_tex, v_uv) * v_color);
         } else {
-            result = fill;
+            float v = texture(u_tex, v_uv).a;
+            float w = max(fwidth(v), 1e-4);
+            w = max(w, v_extra.w);
+            float fillA = clamp((v - 0.5) / w + 0.5, 0.0, 1.0);
+            vec4 fill = premul(v_color) * fillA;
+            if (v_extra.x > 0.0) {
+                float outA = clamp((v - (0.5 - v_extra.x)) / w + 0.5, 0.0, 1.0);
+                result = fill + premul(v_color2) * outA * (1.0 - fillA);
+            } else {
+                result = fill;
+            }
         }
-    }
-#endif
-#if GROUP == 3
-    else
-#endif
-#if GROUP != 0
-    {
+    } else {
         float m = min(halfSize.x, halfSize.y);
         float d;
         float shade = 1.0;
-#if GROUP == 1
-        d = sdRoundBox(p, halfSize, v_shape.w);
-#elif GROUP == 2
-        d = length(p) - m;
-#else
-        if (kind == 2) {
+        if (SHAPE(2)) {
             d = sdRoundBox(p, halfSize, v_shape.w);
-        } else if (kind == 3) {
+        } else if (SHAPE(3)) {
             d = length(p) - m;
-        } else if (kind == 4) {
+        } else if (SHAPE(4)) {
             float rr = min(v_shape.w, m * 0.3);
             d = sdStar5(p, m * 1.02 - rr, 0.5) - rr;
-        } else if (kind == 5) {
+        } else if (SHAPE(5)) {
             float s = min(2.0 * halfSize.x / 1.21, 2.0 * halfSize.y / 1.11);
             d = sdHeart(p / s + vec2(0.0, 0.555)) * s;
-        } else if (kind == 6) {
+        } else if (SHAPE(6)) {
             d = length(p) - m;
             float groove = abs(length(p) - m * 0.74) - m * 0.035;
             float gm = clamp(0.5 - groove / max(fwidth(groove), 1e-4), 0.0, 1.0);
             shade = mix(1.0, 0.8, gm);
             shade *= 1.0 + 0.10 * p.y / m;
-        } else if (kind == 7) {
+        } else if (SHAPE(7)) {
             d = sdGem(p, m);
             if (p.y > 0.30 * m) shade = 1.18;
             else if (abs(p.x) < 0.42 * m * (p.y + 0.85 * m) / (1.15 * m)) shade = 1.06;
             else if (p.x < 0.0) shade = 0.86;
-        } else if (kind == 8) {
+        } else if (SHAPE(8)) {
             vec2 a = vec2(-0.48, 0.02) * m, b = vec2(-0.14, -0.34) * m, c = vec2(0.52, 0.36) * m;
             d = min(sdSegment(p, a, b), sdSegment(p, b, c)) - v_shape.w * 0.5;
-        } else if (kind == 9) {
+        } else if (SHAPE(9)) {
             vec2 a = vec2(-0.22, 0.52) * m, b = vec2(0.26, 0.0) * m, c = vec2(-0.22, -0.52) * m;
             d = min(sdSegment(p, a, b), sdSegment(p, b, c)) - v_shape.w * 0.5;
         } else {
             float k = 0.42 * m;
             d = min(sdSegment(p, vec2(-k, -k), vec2(k, k)), sdSegment(p, vec2(-k, k), vec2(k, -k))) - v_shape.w * 0.5;
         }
-#endif
         float w = max(fwidth(d), 1e-4);
         float soft = max(w, 2.0 * v_extra.w);
         float a = 1.0 - smoothstep(-soft * 0.5, soft * 0.5, d);
@@ -189,7 +186,6 @@ void main() {
             result = premul(fillColor) * a;
         }
     }
-#endif
 #if FILL
     int method = int(mod(v_extra.y + 0.5, 4.0));
     if (method != 0) {
@@ -231,39 +227,43 @@ namespace {
 int VariantOf(const UIVertex& v) {
     const int kind = static_cast<int>(v.shape.x + 0.5f);
     const int method = static_cast<int>(std::fmod(v.extra.y + 0.5f, 4.0f));
-    if (method != 0) return 4;  // every kind, with the fills
-    return kind <= 1 ? 0 : kind == 2 ? 1 : kind == 3 ? 2 : 3;
+    if (method != 0) return UIRenderer::kFillVariant;
+    return kind <= 1 ? 0 : std::min(kind, 10);
 }
 
 }  // namespace
 
 UIRenderer::~UIRenderer() {
     if (!ready_) return;
-    for (const Program& p : programs_) glDeleteProgram(p.id);
+    for (const Program& p : programs_)
+        if (p.id) glDeleteProgram(p.id);
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteTextures(1, &atlasTex_);
 }
 
-bool UIRenderer::Init() {
-    if (ready_ || failed_) return ready_;
-    for (int v = 0; v < kVariants; ++v) {
-        const int group = v == 4 ? 3 : v;
-        const std::string source = "#version 300 es\n#define GROUP " + std::to_string(group) +
-                                   "\n#define FILL " + std::to_string(v == 4 ? 1 : 0) + "\n" + kFragment;
-        Program& p = programs_[static_cast<std::size_t>(v)];
+const UIRenderer::Program* UIRenderer::Variant(int v) {
+    Program& p = programs_[static_cast<std::size_t>(v)];
+    if (!p.id && !p.failed) {
+        // Made when first needed: start-up builds only the variants its first screen draws.
+        const std::string source = "#version 300 es\n#define GROUP " +
+                                   std::to_string(v == kFillVariant ? 99 : v) + "\n#define FILL " +
+                                   std::to_string(v == kFillVariant ? 1 : 0) + "\n" + kFragment;
         p.id = gpu::BuildProgram(kVertex, source.c_str(), "Interface");
-        if (!p.id) {
-            for (Program& built : programs_) {
-                if (built.id) glDeleteProgram(built.id);
-                built.id = 0;
-            }
-            failed_ = true;
-            return false;
-        }
+        p.failed = p.id == 0;
         p.screen = glGetUniformLocation(p.id, "u_screen");
         p.tex = glGetUniformLocation(p.id, "u_tex");
+    }
+    if (p.failed) return v == kFillVariant ? nullptr : Variant(kFillVariant);
+    return &p;
+}
+
+bool UIRenderer::Init() {
+    if (ready_ || failed_) return ready_;
+    if (!Variant(0)) {
+        failed_ = true;
+        return false;
     }
 
     glGenVertexArrays(1, &vao_);
@@ -329,11 +329,6 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    for (const Program& p : programs_) {
-        glUseProgram(p.id);
-        glUniform2f(p.screen, static_cast<float>(width), static_cast<float>(height));
-        glUniform1i(p.tex, 0);
-    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices().size() * sizeof(UIVertex)),
@@ -344,13 +339,19 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
                  list.indices().data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
-    int bound = -1;
+    GLuint bound = 0;
     const auto& indices = list.indices();
     const auto& vertices = list.vertices();
     auto draw = [&](std::size_t first, std::size_t count, int variant) {
         if (count == 0) return;
-        if (variant != bound) glUseProgram(programs_[static_cast<std::size_t>(variant)].id);
-        bound = variant;
+        const Program* p = Variant(variant);
+        if (!p) return;
+        if (p->id != bound) {
+            glUseProgram(p->id);
+            glUniform2f(p->screen, static_cast<float>(width), static_cast<float>(height));
+            glUniform1i(p->tex, 0);
+            bound = p->id;
+        }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
         ++calls;
