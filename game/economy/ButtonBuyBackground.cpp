@@ -1,9 +1,11 @@
 #include "game/economy/ButtonBuyBackground.h"
+#include "engine/core/PlayerPrefs.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -102,6 +104,8 @@ void ButtonBuyBackground::OnClick() {
     if (textCoins) textCoins->SetText(std::to_string(price));
     CoinsManager* wallet = CoinsManager::Instance();
     if (!wallet || !wallet->HasCoins(price)) return;
+    // The item and its price commit together: a kill between them must not give it for free.
+    engine::PlayerPrefs::Batch batch;
     UnlockNextBackground();
     wallet->RemoveCoins(price);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -227,13 +228,18 @@ void PanelSkins::OnUnlockEnd(int newItemIdx) {
     CoinsManager* wallet = CoinsManager::Instance();
     if (!items || !wallet) return;
     const int price = PriceOfNext(kind);
-    items->Unlock(kind, newItemIdx);
-    if (IsDiamond(kind))
-        wallet->RemoveDiamonds(price);
-    else
-        wallet->RemoveCoins(price);
-    if (SkinSlot* old = GetSlot(kind, items->GetSelectedIndex(kind))) old->ShowMark(false);
-    items->SetSelectedIndex(kind, newItemIdx);
+    {
+        // The item, its price and the selection commit together: a kill between them must not
+        // give the item for free.
+        engine::PlayerPrefs::Batch batch;
+        items->Unlock(kind, newItemIdx);
+        if (IsDiamond(kind))
+            wallet->RemoveDiamonds(price);
+        else
+            wallet->RemoveCoins(price);
+        if (SkinSlot* old = GetSlot(kind, items->GetSelectedIndex(kind))) old->ShowMark(false);
+        items->SetSelectedIndex(kind, newItemIdx);
+    }
     if (SkinSlot* slot = GetSlot(kind, newItemIdx)) slot->UpdateState(true, true, true);
     if (GameEvents* hub = GameEvents::Instance()) {
         hub->onItemUnlocked.Invoke(kind, newItemIdx);
