@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -207,7 +208,7 @@ TEST_F(BodyTest, BouncinessCombinesByTheStrongerMode) {
 // What the scene below comes to on x86-64 Linux with Debian's Bullet, so that a build which
 // moves the physics shows it. When a change moves it on purpose (a solver setting, a new
 // Bullet), put the hash the failure prints here in the same commit and say why.
-constexpr std::uint64_t kGoldenPoses = 0xdec352a1218078d8ull;
+constexpr std::uint64_t kGoldenPoses = 0x6da4788159115f3aull;
 
 TEST_F(BodyTest, SameSeedAndInputsGiveTheSamePoses) {
     auto run = [](std::uint32_t seed) {
@@ -216,12 +217,30 @@ TEST_F(BodyTest, SameSeedAndInputsGiveTheSamePoses) {
         auto e = std::make_unique<Engine>(o);
         auto* floor = GameObject::Create("Floor");
         floor->AddComponent<BoxCollider>()->SetSize({6, 1, 6});
+        // A ramp of triangles over half the floor, and bodies of every kind: spheres,
+        // capsules, and compounds of a box with a sphere on a child.
+        auto ramp = std::make_shared<CollisionMesh>();
+        ramp->vertices = {{-3, 0.5f, -3}, {0, 0.5f, -3}, {0, 1.5f, 3}, {-3, 1.5f, 3}};
+        ramp->indices = {0, 2, 1, 0, 3, 2};
+        GameObject::Create("Ramp")->AddComponent<MeshCollider>()->SetSharedMesh(ramp);
         std::vector<GameObject*> balls;
         for (int i = 0; i < 120; ++i) {
             auto* b = GameObject::Create("Ball");
             b->transform()->SetPosition(glm::vec3(0, 3 + i * 0.1f, 0) + Random::insideUnitSphere() * 1.5f);
             b->transform()->SetRotation(Random::rotationUniform());
-            b->AddComponent<SphereCollider>()->SetRadius(0.15f);
+            if (i % 3 == 0) {
+                b->AddComponent<SphereCollider>()->SetRadius(0.15f);
+            } else if (i % 3 == 1) {
+                auto* capsule = b->AddComponent<CapsuleCollider>();
+                capsule->SetRadius(0.1f);
+                capsule->SetHeight(0.4f);
+            } else {
+                b->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+                auto* knob = GameObject::Create("Knob");
+                knob->transform()->SetParent(b->transform(), false);
+                knob->transform()->SetLocalPosition({0.15f, 0, 0});
+                knob->AddComponent<SphereCollider>()->SetRadius(0.08f);
+            }
             b->AddComponent<Rigidbody>()->SetCollisionDetectionMode(
                 CollisionDetectionMode::ContinuousSpeculative);
             balls.push_back(b);
