@@ -50,7 +50,7 @@ struct Counts {
     }
 };
 
-void Level(benchmark::State& state, bool layer) {
+void Level(benchmark::State& state, int msaa, bool layer) {
     engine::EngineOptions options;
     options.seed = 1;
     engine::Engine engine(options);
@@ -62,7 +62,7 @@ void Level(benchmark::State& state, bool layer) {
         return;
     }
     auto& rs = engine::RenderSystem::Get();
-    rs.SetMsaaSamples(1);
+    rs.SetMsaaSamples(msaa);
     rs.SetStillLayer(layer);
     engine.StepFrames(kWarmUp);
     rs.WaitForGpu();
@@ -112,13 +112,15 @@ void Showcase(benchmark::State& state, int moving, bool layer) {
 }
 
 const bool registered = [] {
-    for (const bool on : {true, false}) {
-        const std::string s = on ? "/on" : "/off";
-        benchmark::RegisterBenchmark(("Render/StillLayer/LevelFrame" + s).c_str(), Level, on)
-            ->Arg(600)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
-    }
+    // A level at rest, without multisampling (as on a software rasteriser) and at 4x.
+    for (const int msaa : {1, 4})
+        for (const bool on : {true, false}) {
+            const std::string s = std::string(msaa > 1 ? "Msaa4" : "") + (on ? "/on" : "/off");
+            benchmark::RegisterBenchmark(("Render/StillLayer/LevelFrame" + s).c_str(), Level, msaa, on)
+                ->Arg(600)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
     for (const bool on : {true, false}) {
         const std::string s = on ? "/on" : "/off";
         benchmark::RegisterBenchmark(("Render/StillLayer/ShowcaseAllMoving" + s).c_str(), Showcase, -1, on)
