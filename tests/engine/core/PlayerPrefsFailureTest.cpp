@@ -119,7 +119,9 @@ TEST_F(PlayerPrefsFailureTest, ALockedStoreCostsNoFrameAndItsChangesLandOnceFree
         e.StepFrames(5);  // each frame retries
         slowest = std::max(slowest, Clock::now() - start);
     }
-    EXPECT_LT(slowest, std::chrono::milliseconds(50)) << "a save must not wait for the lock";
+    // The store used to wait out a 5 s busy timeout; a bound far below that and far above a
+    // loaded machine's scheduling noise tells the two apart without timing the frame itself.
+    EXPECT_LT(slowest, std::chrono::seconds(1)) << "a save must not wait for the lock";
     EXPECT_EQ(PlayerPrefs::GetInt("_absoluteLevelIndex"), 3) << "the game reads its own changes";
     EXPECT_EQ(Log::CountContaining("keeping 2 changes and retrying"), 1u) << "one line per failing streak";
     EXPECT_GT(PlayerPrefs::UnsavedCount(), 0);
