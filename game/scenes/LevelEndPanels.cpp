@@ -32,6 +32,7 @@
 #include "game/ui/ChallengeUnlockedView.h"
 #include "game/ui/ChooseLidController.h"
 #include "game/ui/ConfettiBurst.h"
+#include "game/ui/FitInParent.h"
 #include "game/ui/ModelIcon.h"
 #include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelLevelFailed.h"
@@ -57,9 +58,14 @@ using engine::ShapeKind;
 // A card with a ribbon caption; content goes on the returned body.
 engine::RectTransform* Card(engine::Transform* parent, const std::string& name, const std::string& caption,
                             glm::vec2 pos, glm::vec2 size, const Color& ribbon,
-                            glm::vec2 anchor = glm::vec2(0.5f)) {
+                            glm::vec2 anchor = glm::vec2(0.5f), float reserveTop = 20) {
     const auto& p = UIStyle::colors();
     auto* card = UIStyle::Rect(parent, name, pos, size, anchor);
+    // Short safe areas (a notch on a short phone) shrink the card rather than cut it.
+    auto* fit = card->gameObject()->AddComponent<FitInParent>();
+    fit->overhangTop = 70;
+    fit->reserveTop = reserveTop;
+    fit->reserveBottom = 20;
     UIStyle::Shadow(card, {0, -22}, size + glm::vec2(8, 8), 72, 26, 0.32f);
     auto* body = UIStyle::ShapeImage(card, "Body", Shape::RoundedRect(64).WithBorder(10, p.cardEdge), p.card,
                                      {0, 0}, size);
@@ -192,7 +198,8 @@ std::vector<std::shared_ptr<engine::AudioClip>> StarClips() {
 // target picture, the coins, the five-level progress, the tripled-coins offer and the exits.
 void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {
     const auto& p = UIStyle::colors();
-    auto* body = Card(view, "Card", "Level Complete!", {0, -30}, {960, 1300}, p.pink);
+    // The top band stays free for the wallet's counter.
+    auto* body = Card(view, "Card", "Level Complete!", {0, -30}, {960, 1300}, p.pink, glm::vec2(0.5f), 185);
     Coins* wallet = AddWalletCounter(view);
 
     auto* row = UIStyle::Rect(body, "levelCompleteStars", {0, 460}, {500, 160});

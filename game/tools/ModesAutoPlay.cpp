@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "game/core/GameEvents.h"
 #include "game/core/SceneManager.h"
+#include "game/economy/CoinsManager.h"
 #include "game/gameplay/Button3D.h"
 #include "game/levels/ChallengeLevels.h"
 #include "game/modes/ChallengeLibrary.h"
@@ -113,8 +114,27 @@ void ModesAutoPlay::End(bool won) {
     entry["frames"] = engine::Time::frameCount() - startFrame_;
     entry["game_seconds"] = engine::Time::time() - startTime_;
     engine::Log::Info("Autoplay: {0} {1} {2}", mode_, index_, won ? "won" : "lost");
-    owner_.Record(std::move(entry));
+    // Recorded once the result panel has paid, so the report says what the wallet got.
+    pending_ = std::move(entry);
     state_ = State::WaitPanel;
+}
+
+int ModesAutoPlay::WalletCoins() {
+    const CoinsManager* wallet = CoinsManager::Instance();
+    return wallet ? wallet->Coins() : 0;
+}
+
+int ModesAutoPlay::WalletDiamonds() {
+    const CoinsManager* wallet = CoinsManager::Instance();
+    return wallet ? wallet->Diamonds() : 0;
+}
+
+void ModesAutoPlay::RecordPaid(int coinsBefore, int diamondsBefore) {
+    if (pending_.is_null()) return;
+    pending_["coins"] = WalletCoins() - coinsBefore;
+    pending_["diamonds"] = WalletDiamonds() - diamondsBefore;
+    owner_.Record(std::move(pending_));
+    pending_ = nullptr;
 }
 
 bool ModesAutoPlay::Update() {
@@ -135,9 +155,12 @@ bool ModesAutoPlay::Update() {
 
 bool ModesAutoPlay::UpdateChallenge() {
     if (state_ != State::WaitPanel) return true;
+    const int coins = WalletCoins(), diamonds = WalletDiamonds();
     if (engine::GameObject* panel = ShownPanel("Panel-LevelCompleted")) {
         if (auto* done = panel->GetComponent<PaneChallengeLevelCompleted>()) done->OnContinue();
+        RecordPaid(coins, diamonds);
     } else if (engine::GameObject* failed = ShownPanel("Panel-LevelFailed")) {
+        RecordPaid(coins, diamonds);
         if (!owner_.MoreToPlay()) {
             owner_.Finish();
             return true;
@@ -168,7 +191,9 @@ bool ModesAutoPlay::UpdateBonus() {
     engine::GameObject* panel = ShownPanel("Panel-LevelCompleted");
     if (!panel) return true;
     // Continue pays the coins and goes back to the normal game.
+    const int coins = WalletCoins(), diamonds = WalletDiamonds();
     if (auto* done = panel->GetComponent<PanelBonusLevelCompleted>()) done->OnContinue();
+    RecordPaid(coins, diamonds);
     state_ = State::Idle;
     if (!owner_.MoreToPlay()) owner_.Finish();
     return true;

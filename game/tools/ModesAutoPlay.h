@@ -32,6 +32,10 @@ private:
     void End(bool won);
     bool UpdateChallenge();
     bool UpdateBonus();
+    /// Records the finished level with what its panel paid into the wallet since the counts given.
+    void RecordPaid(int coinsBefore, int diamondsBefore);
+    static int WalletCoins();
+    static int WalletDiamonds();
 
     AutoPlayer& owner_;
     engine::Ref<PinDragPlayer> drags_;
@@ -43,6 +47,8 @@ private:
     int startFrame_ = 0;
     float startTime_ = 0;
     float waitUntil_ = 0;
+    /// The finished level's entry, recorded once its panel has paid.
+    nlohmann::json pending_;
 };
 
 }  // namespace game

@@ -25,6 +25,18 @@ void YouGotAnimation::OnEnable() {
     if (autoSetOnEnable && textCoins) _reveal = StartCoroutine(AnimateCo());
 }
 
+void YouGotAnimation::OnDisable() {
+    _pop = 1.0f;
+    if (target) target->SetLocalScale(glm::vec3(1.0f));
+}
+
+void YouGotAnimation::Update() {
+    if (_pop <= 1.0f || !target) return;
+    _pop = 1.0f + (_pop - 1.0f) * std::exp(-12.0f * engine::Time::deltaTime());
+    if (_pop < 1.002f) _pop = 1.0f;
+    target->SetLocalScale(glm::vec3(_pop));
+}
+
 glm::vec3 YouGotAnimation::CurvePoint(glm::vec3 from, glm::vec3 mid, glm::vec3 to, float k) {
     const float e = k * k * k;  // slow start, fast arrival
     return glm::mix(glm::mix(from, mid, e), glm::mix(mid, to, e), e);
@@ -63,6 +75,7 @@ engine::Routine YouGotAnimation::AnimateCo() {
 
 void YouGotAnimation::CoinLanded() {
     ++_landed;
+    _pop = 1.15f;  // the counter's coin takes the hit
     // The counter climbs with each coin and reaches the new total with the last one.
     if (coinsTextOther && _sent > 0)
         coinsTextOther->SetValue(_startTotal + value * std::min(_landed, _sent) / _sent);

@@ -38,6 +38,9 @@ public:
     /// Shows `n` and starts the reveal; the handle ends with it.
     engine::Coroutine StartAnimation(int n);
     void OnEnable() override;
+    void OnDisable() override;
+    /// Eases the target's landing pop back.
+    void Update() override;
 
     /// True while coins are in flight or the counter has yet to settle (tests and the bot).
     bool animating() const { return _reveal.running(); }
@@ -57,6 +60,8 @@ private:
     int _sent = 0;
     int _landed = 0;
     int _startTotal = 0;
+    /// The target's scale while it pops under a landing coin.
+    float _pop = 1.0f;
     // Coins draw their curves from their own generator: a reveal must not change the candies
     // of a seeded run.
     std::mt19937 _random{0x59u};

@@ -11,6 +11,7 @@
 #include "game/economy/CoinsManager.h"
 #include "game/economy/CoinsText.h"
 #include "game/scenes/Scenes.h"
+#include "game/ui/FitInParent.h"
 #include "game/ui/MeterController.h"
 #include "game/ui/StarSprite.h"
 #include "game/ui/UILevelCompleteStars.h"
@@ -144,6 +145,27 @@ TEST_F(LevelEndWidgetsTest, TheRevealFliesUpToTenCoinsAndTheCounterClimbsToWalle
         EXPECT_FALSE(reveal->animating());
         EXPECT_EQ(game::CoinsManager::Instance()->Coins(), 40) << "the reveal only displays";
     }
+}
+
+// The result card under a notch: it shrinks to keep its ribbon clear of the counter's band.
+TEST_F(LevelEndWidgetsTest, ACardShrinksOnlyWhenItsViewIsTooShortOrNarrow) {
+    game::FitInParent fit;
+    fit.overhangTop = 70;
+    fit.reserveTop = 185;
+    fit.reserveBottom = 20;
+    struct Case {
+        glm::vec2 room;
+        float scale;
+    };
+    for (const Case c : {Case{{540, 960}, 1.0f}, Case{{540, 780}, 625.0f / 720.0f},
+                         Case{{400, 960}, 400.0f / 480.0f}, Case{{540, 1400}, 1.0f}})
+        EXPECT_FLOAT_EQ(fit.FitScale({0, -30}, {480, 650}, c.room), c.scale) << c.room.x << "x" << c.room.y;
+
+    auto* view = MakeRect(canvas, "View", {0, 0}, {1080, 1560});
+    auto* card = MakeRect(view, "Card", {0, -30}, {960, 1300});
+    card->gameObject()->AddComponent<game::FitInParent>()->reserveTop = 185;
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(card->localScale().x, (780.0f - 185.0f + 30.0f) / 650.0f);
 }
 
 }  // namespace
