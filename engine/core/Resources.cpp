@@ -1,5 +1,7 @@
 #include "engine/core/Resources.h"
 
+#include <map>
+
 #include "engine/core/Template.h"
 
 namespace engine {
@@ -20,6 +22,11 @@ const Template* Resources::LoadTemplate(std::string_view name) {
     auto& s = State();
     auto it = s.templates.find(name);
     return it == s.templates.end() ? nullptr : it->second;
+}
+
+int Resources::UnloadUnusedAssets() {
+    return static_cast<int>(
+        std::erase_if(State().loaded, [](const auto& entry) { return entry.second.use_count() == 1; }));
 }
 
 }  // namespace engine

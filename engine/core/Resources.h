@@ -27,19 +27,25 @@ public:
     static void Add(const std::string& path, std::shared_ptr<T> asset) {
         State().assets[{typeid(T), path}] = std::move(asset);
     }
-    /// The asset of type T at `path`: a registered one, else what T's loader makes (cached);
-    /// nullptr when there is none.
+    /// The asset of type T at `path`: a registered one, else what T's loader makes (cached
+    /// until UnloadUnusedAssets); nullptr when there is none.
     template <class T>
     static std::shared_ptr<T> Load(const std::string& path) {
         auto& s = State();
         auto it = s.assets.find({typeid(T), path});
         if (it != s.assets.end()) return std::static_pointer_cast<T>(it->second);
+        it = s.loaded.find({typeid(T), path});
+        if (it != s.loaded.end()) return std::static_pointer_cast<T>(it->second);
         auto l = s.loaders.find(typeid(T));
         if (l == s.loaders.end()) return nullptr;
         auto made = l->second(path);
-        if (made) s.assets[{typeid(T), path}] = made;
+        if (made) s.loaded[{typeid(T), path}] = made;
         return std::static_pointer_cast<T>(made);
     }
+    /// Drops the loaded assets that nothing but this cache holds, such as a past level's
+    /// pictures; registered ones stay. The scene manager calls it after each scene change, so
+    /// memory follows what the current scenes use. Returns how many were dropped.
+    static int UnloadUnusedAssets();
     /// Installs the function that makes assets of type T on demand.
     template <class T>
     static void SetLoader(std::function<std::shared_ptr<T>(const std::string&)> loader) {
@@ -53,6 +59,8 @@ private:
         std::map<std::string, const Template*, std::less<>> templates;
         std::vector<std::unique_ptr<Template>> owned;
         std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> assets;
+        /// What the loaders made.
+        std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> loaded;
         std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
     };
     static Registry& State() { return Engine::Current().Get<Registry>(); }

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneRegistry.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ void SceneRegistry::Load(int buildIndex) {
     for (auto& r : active_->roots_) roots.emplace_back(r.get());
     for (auto& r : roots)
         if (r) r->RefreshActive();
+    // After the new scene took what it shares with the old one: the rest was only the old one's.
+    Resources::UnloadUnusedAssets();
 }
 
 void SceneRegistry::Shutdown() {
