@@ -14,6 +14,7 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -112,11 +113,17 @@ void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, Bottl
     auto* lids = holder->gameObject()->AddComponent<ChooseLidController>();
     lids->bottle = bottle;
     lids->pager = UIStyle::Pager(holder, "pager", {0, 215}, 780);
+    // The lids on offer stand centred, however few there are.
+    auto* iconRow = UIStyle::Rect(holder, "Icons", {0, 80}, {900, 128});
+    auto* rowLayout = iconRow->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
+    rowLayout->spacing = 22;
+    rowLayout->childAlignment = engine::TextAnchor::MiddleCenter;
+    rowLayout->childControlWidth = rowLayout->childControlHeight = false;
+    rowLayout->childForceExpandWidth = rowLayout->childForceExpandHeight = false;
     for (int i = 0; i < ChooseLidController::MAX_NUMBER_OF_ICONS; ++i) {
-        const glm::vec2 at{(static_cast<float>(i) - 2.5f) * 150.0f, 80};
         auto* frame =
-            UIStyle::ShapeImage(holder, "Icon" + std::to_string(i),
-                                Shape::RoundedRect(26).WithBorder(5, p.cardEdge), p.well, at, {128, 128});
+            UIStyle::ShapeImage(iconRow, "Icon" + std::to_string(i),
+                                Shape::RoundedRect(26).WithBorder(5, p.cardEdge), p.well, {0, 0}, {128, 128});
         auto* pic = UIStyle::Rect(frame->transform(), "Picture", {0, 0}, {112, 112});
         pic->gameObject()->AddComponent<engine::RawImage>()->SetRaycastTarget(false);
         auto* icon = frame->gameObject()->AddComponent<ModelIcon>();
