@@ -52,14 +52,6 @@ constexpr float kQuiet = 1.2f;
 // Seconds a tap holds its button once the dispenser pours: shorter than the pause between bursts.
 constexpr float kTap = 0.1f;
 
-double Percentile(std::vector<double> v, double q) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const std::size_t i =
-        std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(q * v.size())) - (q > 0 ? 1 : 0));
-    return v[i];
-}
-
 }  // namespace
 
 std::vector<AutoPlayer::Layer> AutoPlayer::PlanLayers(const Level& level,
@@ -111,12 +103,12 @@ void AutoPlayer::BeginFrame() {
     modes_.BeginFrame();
     const auto now = std::chrono::steady_clock::now();
     if (lastFrame_.time_since_epoch().count() != 0)
-        frameMs_.push_back(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
+        frameMs_.Add(std::chrono::duration<double, std::milli>(now - lastFrame_).count());
     lastFrame_ = now;
     timespec cpu{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
     const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) * 1e-6;
-    if (lastCpuMs_ >= 0) frameCpuMs_.push_back(cpuMs - lastCpuMs_);
+    if (lastCpuMs_ >= 0) frameCpuMs_.Add(cpuMs - lastCpuMs_);
     lastCpuMs_ = cpuMs;
 }
 
@@ -313,11 +305,11 @@ nlohmann::json AutoPlayer::Report() const {
         engine::PlayerPrefs::GetInt(CoinsManager::COINS_KEY, wallet ? wallet->defaultCoinsCount : 0);
     const int diamonds =
         engine::PlayerPrefs::GetInt(CoinsManager::DIAMONDS_KEY, wallet ? wallet->defaultDiamondsCount : 0);
-    auto spread = [](const std::vector<double>& ms) {
-        return nlohmann::json{{"p50", Percentile(ms, 0.50)},
-                              {"p95", Percentile(ms, 0.95)},
-                              {"p99", Percentile(ms, 0.99)},
-                              {"max", ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end())}};
+    auto spread = [](const DurationSpread& ms) {
+        return nlohmann::json{{"p50", ms.Percentile(0.50)},
+                              {"p95", ms.Percentile(0.95)},
+                              {"p99", ms.Percentile(0.99)},
+                              {"max", ms.max()}};
     };
     return {{"levels", levels_},
             {"wallet", {{"coins", coins}, {"diamonds", diamonds}}},

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "game/tools/DurationSpread.h"
 #include "game/tools/LevelEndBot.h"
 #include "game/tools/ModesAutoPlay.h"
 
@@ -96,11 +97,11 @@ private:
     std::chrono::steady_clock::time_point startWall_;
     int levelIndex_ = 0, absoluteIndex_ = 0;
     std::vector<nlohmann::json> levels_;
-    std::vector<double> frameMs_;
+    DurationSpread frameMs_;
     std::chrono::steady_clock::time_point lastFrame_{};
     // CPU time of the whole process (the GL driver's threads too) per frame: on a busy
     // machine it follows the work of a frame where the wall time follows the scheduler.
-    std::vector<double> frameCpuMs_;
+    DurationSpread frameCpuMs_;
     double lastCpuMs_ = -1;
     ModesAutoPlay modes_{*this};
 };
