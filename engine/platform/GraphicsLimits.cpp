@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/platform/KeepLibrariesLoaded.h"
+
 namespace engine {
 
 bool GraphicsLimits::Query(bool offscreen, GraphicsLimits& limits, std::string* error) {
@@ -22,6 +24,7 @@ bool GraphicsLimits::Query(bool offscreen, GraphicsLimits& limits, std::string* 
         return false;
     }
     SDL_GL_MakeCurrent(window, gl);
+    KeepLibrariesLoadedForLeakChecks();  // the driver is loaded now, also when asked alone
     GLint renderbuffer = 0, texture = 0, viewport[2] = {0, 0};
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
