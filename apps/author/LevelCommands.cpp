@@ -78,7 +78,9 @@ void GenerateLevels(const GlobalOptions& globals, const GenerateOptions& options
         set.GenerateAllLevels();
         // Positions below 324 take base records, the rest the other band of the same run.
         auto& g = game::LevelSet::Generation();
-        game::LevelSet::StartGeneration(game::LevelBuilder::SpliceBands(g._LastLevelGenerationRecs), 0);
+        game::CandiesRecords recs = game::LevelBuilder::SpliceBands(g._LastLevelGenerationRecs);
+        game::LevelBuilder::SpreadPairs(recs, game::LevelSet::BASE_CANDIES_COUNT, set);
+        game::LevelSet::StartGeneration(std::move(recs), 0);
     }
     BuildLevels(set);
     if (!options.v2) {
@@ -99,6 +101,7 @@ void GenerateOther(const GlobalOptions& globals, const GenerateOptions& options)
     auto& library = LoadAll(globals);
     game::LevelSet& set = library.levelSet();
     set.GenerateOtherLevels();
+    game::LevelBuilder::SpreadPairs(game::LevelSet::Generation()._LastLevelGenerationRecs, 0, set);
     BuildLevels(set);
     WriteLevels(library,
                 options.out.empty() ? game::ContentPaths::LevelsFile(globals.contentDir) : options.out);

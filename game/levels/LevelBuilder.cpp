@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Random.h"
+#include "game/levels/ItemsManager.h"
 #include "game/levels/LevelSet.h"
 
 namespace game {
@@ -97,6 +98,45 @@ CandiesRecords LevelBuilder::SpliceBands(const CandiesRecords& recs) {
     for (std::size_t i = 0; i < std::min(base, recs.recs.size()); ++i) out.recs.push_back(recs.recs[i]);
     for (std::size_t i = max; i < recs.recs.size(); ++i) out.recs.push_back(recs.recs[i]);
     return out;
+}
+
+void LevelBuilder::SpreadPairs(CandiesRecords& recs, std::size_t first, const LevelSet& set) {
+    ItemsManager::Unlockables defaults;
+    ItemsManager::Unlockables::GetDefaultUnlockables(defaults);
+    const int jars = set.GetItemsCount(ItemType::Jar), lids = set.GetItemsCount(ItemType::Lead);
+    std::vector<std::pair<int, int>> pairs;
+    for (int jar = 0; jar < jars; ++jar)
+        for (int lid = 0; lid < lids; ++lid)
+            if (!defaults.GetItemUnlocked(ItemType::Jar, jar, false) &&
+                !defaults.GetItemUnlocked(ItemType::Lead, lid, false))
+                pairs.emplace_back(jar, lid);
+    if (pairs.empty()) return;
+    // The records of each pair, in list order.
+    std::vector<std::vector<std::size_t>> held(pairs.size());
+    for (std::size_t r = first; r < recs.recs.size(); ++r) {
+        auto it = std::find(pairs.begin(), pairs.end(), std::make_pair(recs.recs[r].jar, recs.recs[r].model));
+        if (it != pairs.end()) held[static_cast<std::size_t>(it - pairs.begin())].push_back(r);
+    }
+    auto bySize = [](const auto& a, const auto& b) { return a.size() < b.size(); };
+    for (;;) {
+        const auto full =
+            static_cast<std::size_t>(std::max_element(held.begin(), held.end(), bySize) - held.begin());
+        const auto empty =
+            static_cast<std::size_t>(std::min_element(held.begin(), held.end(), bySize) - held.begin());
+        if (held[full].size() <= held[empty].size() + 1) return;
+        bool moved = false;
+        for (std::size_t k = held[full].size(); k-- > 0 && !moved;) {
+            CandiesRecords::Rec rec = recs.recs[held[full][k]];
+            rec.jar = pairs[empty].first;
+            rec.model = pairs[empty].second;
+            if (recs.Contains(rec)) continue;
+            recs.recs[held[full][k]] = rec;
+            held[empty].push_back(held[full][k]);
+            held[full].erase(held[full].begin() + static_cast<std::ptrdiff_t>(k));
+            moved = true;
+        }
+        if (!moved) return;  // every move would repeat a record: leave the rest as drawn
+    }
 }
 
 int LevelBuilder::Remaining() {

@@ -20,6 +20,11 @@ public:
     /// A full run of GenerateAllLevels holds 600 base records then the other band: keep the first
     /// BASE_CANDIES_COUNT base records followed by the other band, one record per level position.
     static CandiesRecords SpliceBands(const CandiesRecords& recs);
+    /// The other band's records (from `first` on) moved between the pairs of a jar and a lid that
+    /// a new player owns neither of, until every such pair holds as many records as the next
+    /// (within one): whichever jar and lid a player's unlocks bring together, levels show them.
+    /// Moves the last record of the fullest pair to the emptiest, never onto an equal record.
+    static void SpreadPairs(CandiesRecords& recs, std::size_t first, const LevelSet& set);
     /// Builds the run's next record into `set.levels` at offset + index and advances the cursor;
     /// false once the records or the MAX_CANDIES_COUNT positions run out.
     static bool BuildNext(LevelSet& set);

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "engine/core/Files.h"
@@ -105,6 +106,24 @@ TEST_F(ContentTest, ShippedContentHasTheCatalogueAndTheLevels) {
         EXPECT_TRUE(
             defaults.GetItemsUnlocked(game::ItemType::Candy, level.GetCandiesIndices(library().levelSet())));
     }
+}
+
+TEST_F(ContentTest, EveryJarAndLidAPlayerCanOwnTogetherHasLevels) {
+    // From position 324 on, levels use only jars and lids a new player does not own: each such
+    // pair, whichever the unlocks bring together first, has levels to choose from.
+    game::ItemsManager::Unlockables defaults;
+    game::ItemsManager::Unlockables::GetDefaultUnlockables(defaults);
+    const auto& set = library().levelSet();
+    std::map<std::pair<int, int>, int> held;
+    for (std::size_t i = game::LevelSet::BASE_CANDIES_COUNT; i < set.levels.size(); ++i)
+        ++held[{set.levels[i].jar, set.levels[i].lead}];
+    for (int jar = 0; jar < set.GetItemsCount(game::ItemType::Jar); ++jar)
+        for (int lid = 0; lid < set.GetItemsCount(game::ItemType::Lead); ++lid) {
+            if (defaults.GetItemUnlocked(game::ItemType::Jar, jar, false) ||
+                defaults.GetItemUnlocked(game::ItemType::Lead, lid, false))
+                continue;
+            EXPECT_GE(held[std::make_pair(jar, lid)], 4) << "jar " << jar << ", lid " << lid;
+        }
 }
 
 TEST_F(ContentTest, TemplatesCarryWhatTheGameReads) {

@@ -177,6 +177,44 @@ TEST_F(GenerationTest, BuiltLevelsArePlayableRecipes) {
     EXPECT_GT(layerCounts[4], 0);
 }
 
+TEST_F(GenerationTest, OtherBandSpreadsOverEveryLockedJarAndLid) {
+    // Jars 1-3 with lids 2-3 (a new player owns jar 0 and lids 0, 1): six pairs.
+    const std::vector<std::pair<int, int>> pairs{{1, 2}, {1, 3}, {2, 2}, {2, 3}, {3, 2}, {3, 3}};
+    auto countOf = [](const CandiesRecords& recs, std::pair<int, int> pair) {
+        return std::count_if(recs.recs.begin() + 1, recs.recs.end(),
+                             [&](const auto& r) { return r.jar == pair.first && r.model == pair.second; });
+    };
+    {
+        // The fullest pair gives its last record to the emptiest, unless that repeats a record.
+        CandiesRecords recs;
+        recs.AddRecord(1, 2, 0, {6, 7});  // before the band: stays
+        recs.AddRecord(1, 2, 0, {4, 5});
+        recs.AddRecord(1, 2, 0, {5, 6});
+        recs.AddRecord(1, 2, 0, {4, 7});
+        recs.AddRecord(1, 3, 0, {4, 7});  // equal to the last of (1, 2) once moved
+        for (std::size_t p = 2; p < pairs.size(); ++p)
+            recs.AddRecord(pairs[p].first, pairs[p].second, 1, {4, 5});
+        recs.AddRecord(1, 0, 0, {4, 5});  // a lid every player owns: not the band's to move
+        LevelBuilder::SpreadPairs(recs, 1, set());
+        EXPECT_EQ(recs.recs[0].model, 2);
+        EXPECT_EQ(recs.recs[3].model, 2);  // kept: it would repeat (1, 3, 0, [4, 7])
+        EXPECT_EQ(recs.recs[2].model, 3);  // moved in its place
+        EXPECT_EQ(recs.recs.back().model, 0);
+        for (const auto& pair : pairs)
+            EXPECT_EQ(countOf(recs, pair), pair == pairs[0] || pair == pairs[1] ? 2 : 1);
+    }
+    // A whole run: 276 records over six pairs, 46 each, with candies enough to repeat none.
+    UseCatalogue({.jars = 4, .lids = 4, .candies = 14, .colors = 11});
+    set().GenerateAllLevels();
+    CandiesRecords recs = LevelBuilder::SpliceBands(Recs());
+    LevelBuilder::SpreadPairs(recs, LevelSet::BASE_CANDIES_COUNT, set());
+    ASSERT_EQ(recs.recs.size(), 600u);
+    for (const auto& pair : pairs) EXPECT_EQ(countOf(recs, pair), 46) << pair.first << "," << pair.second;
+    for (std::size_t i = LevelSet::BASE_CANDIES_COUNT; i < recs.recs.size(); ++i)
+        for (std::size_t j = i + 1; j < recs.recs.size(); ++j)
+            EXPECT_NE(recs.recs[i], recs.recs[j]) << i << " " << j;
+}
+
 TEST_F(GenerationTest, SameSeedSameList) {
     auto run = [&] {
         engine::Random::InitState(7);

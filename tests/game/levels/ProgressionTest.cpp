@@ -111,6 +111,20 @@ TEST_F(ProgressionTest, ChoosesOnlyLevelsWithUnlockedJarAndLid) {
     }
 }
 
+TEST_F(ProgressionTest, NeverChoosesALevelWhoseLidIsLocked) {
+    // Jar 0 is owned; lid 2 is not.
+    set().levels[9].lead = 2;
+    set().levels[11].lead = 2;
+    Levels::SetAbsoluteLevelIndex(3);
+    std::set<int> chosen;
+    for (int i = 0; i < 40; ++i) chosen.insert(Index(Levels::AdvanceLevelByUnlockables(defaults)));
+    EXPECT_FALSE(chosen.count(9) || chosen.count(11));
+    EXPECT_EQ(chosen, (std::set<int>{8, 10}));  // the other levels of owned jar and lids
+    defaults.SetItemUnlocked(ItemType::Lead, 2, true);
+    for (int i = 0; i < 40; ++i) chosen.insert(Index(Levels::AdvanceLevelByUnlockables(defaults)));
+    EXPECT_TRUE(chosen.count(9) && chosen.count(11));
+}
+
 TEST_F(ProgressionTest, NewUnlocksArePreferred) {
     Levels::SetAbsoluteLevelIndex(3);
     defaults.SetItemUnlocked(ItemType::Jar, 1, true);
@@ -162,6 +176,14 @@ TEST_F(ProgressionTest, BestLevelScoresLidsThenJarsThenColours) {
     Levels::LevelsRecords::AddPlayerCountByType(ItemType::Candy, 3);
     EXPECT_EQ(records.FindBestLevel({8, 11}), 11);
     EXPECT_EQ(PlayerPrefs::GetInt("_PlayerCountByType_Candy_3"), 1);
+
+    // A jar seen once weighs more than a colour seen 99 times: level 4 (jar 1, colour 4) and
+    // level 8 (jar 0, colour 3), both lid 0.
+    Levels::LevelsRecords::AddPlayerCountByType(ItemType::Jar, 0);
+    PlayerPrefs::SetInt("_PlayerCountByType_Candy_4", 99);
+    EXPECT_EQ(records.FindBestLevel({8, 4}), 4);
+    PlayerPrefs::SetInt("_PlayerCountByType_Candy_4", 102);
+    EXPECT_EQ(records.FindBestLevel({8, 4}), 8);
 }
 
 TEST_F(ProgressionTest, MarkLevelRecordsAndCountsTheLevelsItems) {
