@@ -103,6 +103,7 @@ engine::GameObject* CandySpawner::SpawnSingle(const glm::vec3& position,
     body->SetVelocity(glm::vec3(0, -1, 0) * startVelocity);
     if (onSpawned) onSpawned(go);
     go->SetActive(true);
+    ++_emitted;
     return go;
 }
 

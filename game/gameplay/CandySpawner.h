@@ -67,9 +67,12 @@ public:
     }
 
     int lastSpawnedPrefabIndex() const { return _lastSpawnedPrefabIndex; }
+    /// Falling candies emitted so far: what a player watching the outlet has seen come out.
+    int emitted() const { return _emitted; }
 
 private:
     int _lastSpawnedPrefabIndex = 0;
+    int _emitted = 0;
 };
 
 }  // namespace game

@@ -61,31 +61,50 @@ void PlayFieldFraming::Fit() {
     }
     if (vMax <= vMin) return;
 
-    // The free part of the screen, in normalised device units (-1 bottom, +1 top).
+    // The free part of the screen, in normalised device units (-1 bottom, +1 top): below the
+    // HUD's band, or, when the band stands at one side (a landscape screen), beside it.
     const engine::Rect safe = engine::Screen::safeArea();
-    float top = 2.0f * (safe.y + safe.height) / H - 1.0f;
-    if (auto* band = hudBand.get(); band && band->gameObject()->activeInHierarchy()) {
-        const auto corners = band->GetWorldCorners();
-        float lowest = H;
-        for (const auto& c : corners) lowest = std::min(lowest, c.y);
-        top = std::min(top, 2.0f * lowest / H - 1.0f);
-    }
-    const float bottom = 2.0f * safe.y / H - 1.0f;
-    const float room = (top - bottom) * (1.0f - margin);
-    if (room <= 0.05f) return;
-    const float aspect = W / H;
+    const float safeTop = 2.0f * (safe.y + safe.height) / H - 1.0f, bottom = 2.0f * safe.y / H - 1.0f;
     const float left = 2.0f * safe.x / W - 1.0f, right = 2.0f * (safe.x + safe.width) / W - 1.0f;
-    const float across = std::min(right, -left) * (1.0f - margin);  // the camera looks at the middle
-
-    // Half-height tangent: the larger of what the height and what the width need.
-    const float t = std::max((vMax - vMin) / room, across > 0 ? uMax / (aspect * across) : 0.0f);
+    struct Room {
+        float top, left, right;
+    };
+    std::vector<Room> rooms;
+    if (auto* band = hudBand.get(); band && band->gameObject()->activeInHierarchy()) {
+        float lowest = H, leftmost = W, rightmost = 0;
+        for (const auto& c : band->GetWorldCorners()) {
+            lowest = std::min(lowest, c.y);
+            leftmost = std::min(leftmost, c.x);
+            rightmost = std::max(rightmost, c.x);
+        }
+        rooms.push_back({std::min(safeTop, 2.0f * lowest / H - 1.0f), left, right});
+        rooms.push_back({safeTop, std::max(left, 2.0f * rightmost / W - 1.0f), right});
+        rooms.push_back({safeTop, left, std::min(right, 2.0f * leftmost / W - 1.0f)});
+    } else {
+        rooms.push_back({safeTop, left, right});
+    }
+    const float aspect = W / H;
+    float t = 0, shiftX = 0, shiftY = 0;
+    for (const Room& r : rooms) {
+        const float high = (r.top - bottom) * (1.0f - margin),
+                    across = (r.right - r.left) * 0.5f * (1.0f - margin);
+        if (high <= 0.05f || across <= 0.05f) continue;
+        // Half-height tangent: the larger of what the height and what the width need.
+        const float need = std::max((vMax - vMin) / high, uMax / (aspect * across));
+        if (t > 0 && need >= t) continue;
+        t = need;
+        // ndc of a tangent v is v / t + 2 shift: centre the field in the room.
+        shiftX = (r.left + r.right) * 0.25f;
+        shiftY = ((r.top + bottom) * 0.5f - (vMax + vMin) * 0.5f / t) * 0.5f;
+    }
+    if (t <= 0) return;
     cam->fieldOfView = glm::degrees(2.0f * std::atan(t));
-    // ndc of a tangent v is v / t + 2 shift: centre the field in the free part.
-    cam->lensShift = {0.0f, ((top + bottom) * 0.5f - (vMax + vMin) * 0.5f / t) * 0.5f};
+    cam->lensShift = {shiftX, shiftY};
 
     if (auto* back = backdrop.get(); back && backdropDistance > 0) {
         // A shifted view reaches further off the axis on one side: cover as if it were centred.
-        const float reach = t * (1.0f + 2.0f * std::abs(cam->lensShift.y));
+        const float reach =
+            t * (1.0f + 2.0f * std::max(std::abs(cam->lensShift.x), std::abs(cam->lensShift.y)));
         PlayFieldLook::FitBackdrop(*back, backdropDistance, glm::degrees(2.0f * std::atan(reach)));
     }
 }

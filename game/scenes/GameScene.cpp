@@ -61,6 +61,7 @@
 #include "game/tools/TakeScreenshot.h"
 #include "game/tools/TransparentBackgroundScreenshotRecorder.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/DockLeftWhenWide.h"
 #include "game/ui/FitToParentWidth.h"
 #include "game/ui/MeterController.h"
 #include "game/ui/PanelLevelCompleted.h"
@@ -115,6 +116,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     auto* top = UIStyle::Rect(safe, "TopBar", {0, -kHudHeight * 0.5f - 10}, {1080, kHudHeight}, {0.5f, 1.0f});
     band = top;
     top->gameObject()->AddComponent<FitToParentWidth>();  // 20:9 phones are narrower than the layout
+    top->gameObject()->AddComponent<DockLeftWhenWide>();  // a landscape window: the field beside it
 
     auto* level = UIStyle::Label(top, "LevelName", "Level 1", 60, p.ink, {-220, 150}, {520, 90});
     level->SetOutline(engine::Color(1), 5);

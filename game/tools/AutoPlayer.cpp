@@ -21,6 +21,8 @@
 #include "game/economy/CoinsManager.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
+#include "game/gameplay/CandySpawner.h"
+#include "game/gameplay/JarController.h"
 #include "game/gameplay/JarsManager.h"
 #include "game/levels/Level.h"
 #include "game/levels/Levels.h"
@@ -44,13 +46,8 @@ std::vector<int> ButtonsFor(const Level& level, int entity,
     return b < 0 ? std::vector<int>{} : std::vector<int>{b};
 }
 
-// Candies a tap or a let-go leaves short of the target: the dispenser's bursts still falling.
-constexpr int kShort = 3;
-// Seconds without a landing after which the bottle counts as settled.
-// (A candy takes about a second from the outlet to the bottle.)
-constexpr float kQuiet = 1.2f;
-// Seconds a tap holds its button once the dispenser pours: shorter than the pause between bursts.
-constexpr float kTap = 0.1f;
+// Seconds the dispensers take to drop in before the first press.
+constexpr float kIntro = 1.0f;
 
 }  // namespace
 
@@ -61,9 +58,9 @@ std::vector<AutoPlayer::Layer> AutoPlayer::PlanLayers(const Level& level,
     for (std::size_t e = 0; e < level.entities.size(); ++e) {
         auto buttons = ButtonsFor(level, static_cast<int>(e), buttonKinds);
         if (buttons.empty()) continue;
-        const int until = static_cast<int>(
-            std::ceil(level.entities[e].count * margin * static_cast<float>(capacity) - 1e-4f));
-        layers.push_back({std::move(buttons), static_cast<int>(e), until, false});
+        const float needed = level.entities[e].count * margin * static_cast<float>(capacity);
+        const int until = static_cast<int>(std::ceil(needed - 1e-4f));
+        layers.push_back({std::move(buttons), static_cast<int>(e), until, false, needed});
     }
     // The last kind also takes what the others left over, so it should be the one that can.
     std::stable_sort(layers.begin(), layers.end(), [&](const Layer& a, const Layer& b) {
@@ -72,6 +69,31 @@ std::vector<AutoPlayer::Layer> AutoPlayer::PlanLayers(const Level& level,
     });
     if (!layers.empty()) layers.back().last = true;
     return layers;
+}
+
+bool AutoPlayer::WorthAnotherBurst(int have, float needed, float spare, float neededLast, int minBurst,
+                                   int maxBurst) {
+    if (static_cast<float>(have) >= needed) return false;
+    minBurst = std::max(1, minBurst);
+    maxBurst = std::max(minBurst, maxBurst);
+    // loss[p - have]: the match lost from p candies on, playing on at best. At or past the
+    // need the kind stops; what goes over the spare room is the last kind's to miss.
+    const int top = static_cast<int>(std::ceil(needed)) + maxBurst;
+    std::vector<double> loss(static_cast<std::size_t>(top + 1 - have), 0.0);
+    auto at = [&](int p) -> double& { return loss[static_cast<std::size_t>(p - have)]; };
+    for (int p = top;; --p) {
+        if (static_cast<float>(p) >= needed) {
+            const double over = std::max(0.0, static_cast<double>(p) - needed - spare);
+            at(p) = neededLast > 0 ? over / neededLast : 0.0;
+            continue;
+        }
+        double take = 0;
+        for (int b = minBurst; b <= maxBurst; ++b) take += at(std::min(top, p + b));
+        take /= static_cast<double>(maxBurst - minBurst + 1);
+        const double stop = (needed - static_cast<double>(p)) / needed;
+        if (p == have) return take < stop;
+        at(p) = std::min(stop, take);
+    }
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -120,17 +142,21 @@ void AutoPlayer::OnLevelStarted(int levelIndex) {
     absoluteIndex_ = Levels::AbsoluteLevelIndex();
     layers_ = PlanLayers(*level, game->candiesPrefabs(), game->GetTotalCandies(), game->errorMargin());
     started_ = true;
-    pressed_ = false;
-    landedAtRelease_ = -1;
     layer_ = 0;
     completed_ = false;
     lastMatch_ = 0;
+    float needs = 0;
+    neededLast_ = 0;
+    for (const Layer& l : layers_) {
+        needs += l.needed;
+        if (l.last) neededLast_ = l.needed;
+    }
+    spare_ = std::max(0.0f, static_cast<float>(game->GetTotalCandies()) - needs);
     startFrame_ = engine::Time::frameCount();
     startTime_ = engine::Time::time();
     startWall_ = std::chrono::steady_clock::now();
-    // Let the dispensers drop in before the first press.
-    state_ = State::Settle;
-    settleUntil_ = engine::Time::time() + 1.0f;
+    state_ = State::Intro;
+    introUntil_ = engine::Time::time() + kIntro;
     engine::Log::Info("Autoplay: level {0} (absolute {1}), {2} layers", levelIndex, absoluteIndex_,
                       layers_.size());
 }
@@ -147,22 +173,41 @@ void AutoPlayer::LoadRangeLevel(int index) {
     state_ = State::WaitLevel;
 }
 
-void AutoPlayer::Release() {
-    Hold(held_, false);
-    quietSince_ = engine::Time::time();
-    state_ = State::Settle;
-}
-
-void AutoPlayer::OnCandyAmountChanged(int /*entity*/, float /*fill*/) {
-    lastLanded_ = Game::HasInstance() ? Game::Instance()->GetActualCandies() : 0;
-    quietSince_ = engine::Time::time();
-}
+void AutoPlayer::OnCandyAmountChanged(int /*entity*/, float /*fill*/) {}
 
 int AutoPlayer::Landed(int entity) const {
     if (!Game::HasInstance()) return 0;
     const auto& counts = Game::Instance()->candiesByType();
     auto it = counts.find(entity);
     return it == counts.end() ? 0 : it->second;
+}
+
+int AutoPlayer::Poured(int entity) const {
+    const Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
+    const JarsManager* ring = game ? game->jarsMgr.get() : nullptr;
+    int out = 0;
+    if (ring)
+        for (const auto& jar : ring->jars)
+            if (jar && jar->candySpawner && jar->candySpawner->ids == std::vector<int>{entity})
+                out += jar->candySpawner->emitted();
+    // A candy that bounced away never lands: what landed is the floor.
+    return std::max(out, Landed(entity));
+}
+
+bool AutoPlayer::EnoughOf(const Layer& layer) const {
+    if (layer.last) return false;
+    const Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
+    const JarsManager* ring = game ? game->jarsMgr.get() : nullptr;
+    const int selected = ring ? ring->selectedJarIndex : -1;
+    const JarController* jar = ring && selected >= 0 && selected < static_cast<int>(ring->jars.size())
+                                   ? ring->jars[selected].get()
+                                   : nullptr;
+    const int have = Poured(layer.entity);
+    if (static_cast<float>(have) >= layer.needed) return true;
+    // Until the dispenser pours, another burst is always worth waiting for.
+    if (!jar || ring->isMoving || !ring->isPushing()) return false;
+    return !WorthAnotherBurst(have, layer.needed, spare_, neededLast_, jar->minCandiesToSpawn,
+                              jar->maxCandiesToSpawn - 1);
 }
 
 void AutoPlayer::OnLevelCompleted(int /*levelIndex*/) {
@@ -197,7 +242,6 @@ void AutoPlayer::Hold(const std::vector<int>& buttons, bool down) {
         if (const char* key = group->buttons[b]->Key()) engine::Input::InjectKey(key, down);
     }
     held_ = down ? buttons : std::vector<int>{};
-    if (down) pressed_ = true;
 }
 
 void AutoPlayer::Update() {
@@ -223,39 +267,31 @@ void AutoPlayer::Update() {
             return;
         case State::Done:
             return;
-        case State::Settle: {
-            // Wait for the dispensers' intro, then after each let-go for the bottle to settle.
-            if (!game || completed_ || engine::Time::time() < settleUntil_) return;
-            if (pressed_ && engine::Time::time() - quietSince_ < kQuiet) return;
-            if (landedAtRelease_ >= 0) inFlight_ = std::max(0, game->GetActualCandies() - landedAtRelease_);
-            landedAtRelease_ = -1;
+        case State::Intro:
+            if (!game || completed_ || engine::Time::time() < introUntil_) return;
+            state_ = State::Next;
+            return;
+        case State::Next: {
+            // A kind already full (its candies were all seen coming) is left out.
+            if (!game || completed_) return;
             while (layer_ < layers_.size() && !layers_[layer_].last &&
-                   Landed(layers_[layer_].entity) >= layers_[layer_].until)
+                   static_cast<float>(Poured(layers_[layer_].entity)) >= layers_[layer_].needed)
                 ++layer_;
             if (layer_ >= layers_.size()) return;
-            const Layer& l = layers_[layer_];
-            Hold(l.buttons, true);
-            // Far from the target it pours on; near it, a tap: one burst.
-            const bool far = l.last || Landed(l.entity) + inFlight_ + kShort < l.until;
-            state_ = far ? State::Pour : State::Tap;
-            tapUntil_ = -1;
-            return;
-        }
-        case State::Tap: {
-            // Held from when the ring faces the dispenser, just long enough for its first burst.
-            const JarsManager* ring = game ? game->jarsMgr.get() : nullptr;
-            if (ring && (ring->isMoving || !ring->isPushing())) return;
-            if (tapUntil_ < 0) tapUntil_ = engine::Time::time() + kTap;
-            if (engine::Time::time() < tapUntil_) return;
-            Release();
+            Hold(layers_[layer_].buttons, true);
+            state_ = State::Pour;
             return;
         }
         case State::Pour: {
+            // After each burst: let go once one more would rather cost than help. What is
+            // still falling counts already, so the next kind starts at once.
             if (!game || completed_) return;
             const Layer& l = layers_[layer_];
-            if (l.last || Landed(l.entity) + inFlight_ + kShort < l.until) return;
-            landedAtRelease_ = game->GetActualCandies();
-            Release();
+            if (!EnoughOf(l)) return;
+            spare_ = std::max(0.0f, spare_ - std::max(0.0f, static_cast<float>(Poured(l.entity)) - l.needed));
+            Hold(held_, false);
+            ++layer_;
+            state_ = State::Next;
             return;
         }
         case State::WaitPanel: {

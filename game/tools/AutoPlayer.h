@@ -20,9 +20,10 @@ namespace game {
 struct Level;
 
 /// A bot that plays normal levels as a good player would: kind by kind, the largest share
-/// last, it holds the kind's button until the kind is a few candies short of its target, then
-/// taps single bursts until the level controller counts it full, and fills the bottle with the
-/// last kind. Then it moves on through the progression, and writes what happened as a report.
+/// last, it holds the kind's button and counts the candies it sees come out; after each burst
+/// it lets go once another burst would more likely cost the score than help it, and fills the
+/// bottle with the last kind. Then it moves on through the progression, and writes what
+/// happened as a report.
 class AutoPlayer : public engine::Component, public engine::FrameHooks {
 public:
     /// One kind of the recipe: the button that pours it and the level entity it fills.
@@ -32,6 +33,8 @@ public:
         /// Candies of the entity the level controller needs for a full fill.
         int until = 0;
         bool last = false;
+        /// The same before rounding up.
+        float needed = 0;
     };
 
     /// Levels to play; the run quits after the last one has moved the progression on.
@@ -47,6 +50,12 @@ public:
     static std::vector<Layer> PlanLayers(const Level& level,
                                          const std::vector<const engine::Template*>& buttonKinds,
                                          int capacity, float margin = 1.0f);
+    /// Whether one more burst (uniform from `minBurst` to `maxBurst`) is worth taking with
+    /// `have` of a kind's `needed` candies: stopping short loses the missing share of the kind's
+    /// fill; going over the level's `spare` room takes as many candies from the last kind, of
+    /// which `neededLast` fill it (0: no last kind to lose).
+    static bool WorthAnotherBurst(int have, float needed, float spare, float neededLast, int minBurst,
+                                  int maxBurst);
     /// The report so far.
     nlohmann::json Report() const;
     bool WriteReport() const;
@@ -64,14 +73,17 @@ public:
     void BeginFrame() override;
 
 private:
-    enum class State { WaitLevel, Pour, Settle, Tap, WaitPanel, LevelEnd, Quit, Done };
+    enum class State { WaitLevel, Intro, Next, Pour, WaitPanel, LevelEnd, Quit, Done };
     void OnLevelStarted(int levelIndex);
     void OnLevelCompleted(int levelIndex);
     void OnCandiesChanged(float match);
     void OnCandyAmountChanged(int entity, float fill);
     void Hold(const std::vector<int>& buttons, bool down);
     int Landed(int entity) const;
-    void Release();
+    /// Candies of the entity landed or on their way: what its own dispensers let out.
+    int Poured(int entity) const;
+    /// True when the bot lets go of the layer now.
+    bool EnoughOf(const Layer& layer) const;
     /// Range mode: makes position `index` the next level and loads it.
     void LoadRangeLevel(int index);
     void FinishLevel();
@@ -81,16 +93,13 @@ private:
     std::vector<Layer> layers_;
     std::size_t layer_ = 0;
     std::vector<int> held_;
-    float settleUntil_ = 0;
-    int landedAtRelease_ = 0;
-    int inFlight_ = 8;  // candies still falling when a layer is let go; learnt as we play
+    float introUntil_ = 0;
+    /// Room in the bottle beyond every kind's need, less what earlier kinds went over.
+    float spare_ = 0;
+    float neededLast_ = 0;
     float lastMatch_ = 0;
     bool started_ = false;
     int nextInRange_ = -1;
-    bool pressed_ = false;
-    float tapUntil_ = -1;
-    int lastLanded_ = 0;
-    float quietSince_ = 0;
     bool completed_ = false;
     int startFrame_ = 0;
     float startTime_ = 0;
