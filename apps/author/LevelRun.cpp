@@ -1,6 +1,7 @@
 #include "apps/author/LevelRun.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "game/content/ContentLibrary.h"
 #include "game/levels/LevelSet.h"
@@ -20,7 +21,11 @@ int LevelRun::CheckedRange(const GlobalOptions& globals, int from, int to, int j
 }
 
 std::filesystem::path LevelRun::MakeWorkFolder(const std::string& name) {
-    std::string pattern = "/tmp/confetto-" + name + "-XXXXXX";
+    // The processes' stores are thrown away: in memory (tmpfs) their saves wait for no disk.
+    std::error_code ec;
+    const std::string base =
+        std::filesystem::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = base + "/confetto-" + name + "-XXXXXX";
     if (!mkdtemp(pattern.data())) throw CommandError(1, "cannot make a temporary folder");
     return pattern;
 }
