@@ -40,27 +40,6 @@ bool ReadPoint(const nlohmann::json& j, glm::vec2& out) {
     return true;
 }
 
-// "Root/Child/Leaf": the first active root-level object of that name, then the path below it.
-engine::GameObject* FindByPath(const std::string& path) {
-    const auto slash = path.find('/');
-    const std::string head = path.substr(0, slash);
-    for (engine::Scene* s : engine::SceneManager::LoadedScenes())
-        for (auto& root : s->roots()) {
-            std::vector<engine::GameObject*> stack{root.get()};
-            while (!stack.empty()) {
-                engine::GameObject* g = stack.back();
-                stack.pop_back();
-                if (g->name() == head) {
-                    if (slash == std::string::npos) return g;
-                    if (engine::Transform* t = g->transform()->Find(path.substr(slash + 1)))
-                        return t->gameObject();
-                }
-                for (auto& c : g->children()) stack.push_back(c.get());
-            }
-        }
-    return nullptr;
-}
-
 }  // namespace
 
 ScriptDriver::~ScriptDriver() {
@@ -269,6 +248,26 @@ bool ScriptDriver::RunDrag(const Step& step, const nlohmann::json& arg) {
 engine::Routine ScriptDriver::CaptureCo(std::string path, int line) {
     co_await engine::WaitForEndOfFrame{};
     if (!engine::ScreenCapture::CaptureToFile(path)) Fail({line, {}}, "could not write " + path);
+}
+
+engine::GameObject* ScriptDriver::FindByPath(const std::string& path) {
+    const auto slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    for (engine::Scene* s : engine::SceneManager::LoadedScenes())
+        for (auto& root : s->roots()) {
+            std::vector<engine::GameObject*> stack{root.get()};
+            while (!stack.empty()) {
+                engine::GameObject* g = stack.back();
+                stack.pop_back();
+                if (g->name() == head) {
+                    if (slash == std::string::npos) return g;
+                    if (engine::Transform* t = g->transform()->Find(path.substr(slash + 1)))
+                        return t->gameObject();
+                }
+                for (auto& c : g->children()) stack.push_back(c.get());
+            }
+        }
+    return nullptr;
 }
 
 }  // namespace game

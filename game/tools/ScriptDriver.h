@@ -17,6 +17,10 @@ class ScriptDriver : public engine::Component, public engine::FrameHooks {
 public:
     using Step = ScriptParser::Step;
 
+    /// "Root/Child/Leaf": the first root-level object of that name in the loaded scenes, then
+    /// the path below it; null when there is none.
+    static engine::GameObject* FindByPath(const std::string& path);
+
     ~ScriptDriver() override;
     /// Reads a script; false with a message naming the line when it is not one.
     bool Load(const std::string& path, std::string* error);

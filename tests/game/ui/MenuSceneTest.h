@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameEvents.h"
 #include "game/scenes/SceneIndex.h"
+#include "game/tools/ScriptDriver.h"
 #include "tests/support/PlayFieldTest.h"
 
 namespace test {
@@ -36,24 +37,7 @@ protected:
     }
 
     /// The object at "Root/Child/..." where the root may be anywhere in the loaded scenes.
-    static engine::GameObject* At(const std::string& path) {
-        const auto slash = path.find('/');
-        const std::string head = path.substr(0, slash);
-        for (engine::Scene* s : engine::SceneManager::LoadedScenes())
-            for (auto& root : s->roots()) {
-                std::vector<engine::GameObject*> stack{root.get()};
-                while (!stack.empty()) {
-                    engine::GameObject* g = stack.back();
-                    stack.pop_back();
-                    if (g->name() == head) {
-                        if (slash == std::string::npos) return g;
-                        if (auto* t = g->transform()->Find(path.substr(slash + 1))) return t->gameObject();
-                    }
-                    for (auto& c : g->children()) stack.push_back(c.get());
-                }
-            }
-        return nullptr;
-    }
+    static engine::GameObject* At(const std::string& path) { return game::ScriptDriver::FindByPath(path); }
 
     /// Presses and releases the mouse over the middle of an interface object.
     void Click(const std::string& path) {
