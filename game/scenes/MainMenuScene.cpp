@@ -24,13 +24,13 @@
 #include "game/ui/ButtonRateUs.h"
 #include "game/ui/ButtonSkins.h"
 #include "game/ui/ButtonStore.h"
-#include "game/ui/CoinsFlight.h"
 #include "game/ui/MainMenuStage.h"
 #include "game/ui/PanelMainMenu.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/Stars.h"
 #include "game/ui/UIStyle.h"
+#include "game/ui/YouGotAnimation.h"
 
 namespace game {
 
@@ -178,11 +178,7 @@ void AddPanels(const Hud& hud) {
     auto* manager = canvas->gameObject()->AddComponent<PanelManager>();
     manager->overlay = UIStyle::Overlay(canvas);
     MenuPanels::DailyReward(canvas, *manager);
-    // Above the panels: the taken coins fly from the reward panel into the counter.
-    auto* flight = UIStyle::Fill(canvas, "CoinsFlight")->gameObject()->AddComponent<CoinsFlight>();
-    flight->counter = hud.coins;
-    flight->target = dynamic_cast<engine::RectTransform*>(hud.coins->transform()->parent());
-    hud.menu->coinsFlight = flight;
+    hud.menu->youGot = MenuPanels::DailyCoins(canvas, hud.coins);
     MenuPanels::Settings(canvas, *manager);
     ShopPanels::Skins(canvas, *manager);
     MenuPanels::Message(canvas, *manager);

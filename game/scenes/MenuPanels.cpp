@@ -19,6 +19,7 @@
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIStyle.h"
 #include "game/ui/UISwitcher.h"
+#include "game/ui/YouGotAnimation.h"
 
 namespace game {
 
@@ -156,6 +157,23 @@ RewardPanel* MenuPanels::DailyReward(engine::RectTransform* canvas, PanelManager
     reward->buttonSkip = SoundButton(
         UIStyle::Button(body, "buttonSkip", "No, thanks", p.switchOff, {0, -385}, {420, 144}, 50));
     return reward;
+}
+
+YouGotAnimation* MenuPanels::DailyCoins(engine::RectTransform* canvas, CoinsText* counter) {
+    auto* layer = UIStyle::Fill(canvas, "YouGot");
+    auto* reveal = layer->gameObject()->AddComponent<YouGotAnimation>();
+    // The panel showed the amount already: the coins leave at once.
+    reveal->waitBefore = 0;
+    reveal->value = 0;
+    reveal->bend = 0.45f;  // the whole flight stays on a narrow phone's screen
+    // Only the look the coins copy; the player sees the panel's own coin, where this one is put.
+    reveal->coin = UIStyle::CurrencyIcon(layer, engine::ShapeKind::Coin, {0, 0}, 110);
+    reveal->coin->gameObject()->SetActive(false);
+    reveal->coinsTextOther = counter;
+    if (counter)
+        if (auto* root = counter->transform()->parent())
+            reveal->target = static_cast<engine::RectTransform*>(root->Find("Coin"));
+    return reveal;
 }
 
 PanelPause* MenuPanels::Pause(engine::RectTransform* canvas, PanelManager& manager) {

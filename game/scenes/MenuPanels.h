@@ -13,7 +13,9 @@ class PanelManager;
 class PanelMessage;
 class PanelPause;
 class PanelSettings;
+class CoinsText;
 class RewardPanel;
+class YouGotAnimation;
 
 /// The panels the menu and the levels share, registered with the scene's panel manager.
 class MenuPanels {
@@ -26,6 +28,9 @@ public:
     static PanelMessage* Quit(engine::RectTransform* canvas, PanelManager& manager);
     /// "Panel-Unlocked": today's coins with take and skip buttons.
     static RewardPanel* DailyReward(engine::RectTransform* canvas, PanelManager& manager);
+    /// The taken daily coins' flight into `counter`, on a layer above the panels so it outlives
+    /// the closing reward panel.
+    static YouGotAnimation* DailyCoins(engine::RectTransform* canvas, CoinsText* counter);
     /// "Panel-Pause": resume, restart or go to the menu; game time stands still while shown.
     static PanelPause* Pause(engine::RectTransform* canvas, PanelManager& manager);
 

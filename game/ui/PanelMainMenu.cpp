@@ -3,6 +3,7 @@
 #include "engine/core/PlayerPrefs.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/SceneManager.h"
@@ -10,9 +11,9 @@
 #include "game/economy/DailyRewardManager.h"
 #include "game/economy/RewardPanel.h"
 #include "game/scenes/SceneIndex.h"
-#include "game/ui/CoinsFlight.h"
 #include "game/ui/PanelManager.h"
 #include "game/ui/UISwitcher.h"
+#include "game/ui/YouGotAnimation.h"
 
 namespace game {
 
@@ -57,7 +58,15 @@ void PanelMainMenu::ShowDailyReward() {
 
 void PanelMainMenu::OnReceiveCoins(bool didReceive, int coins) {
     CoinsManager* wallet = CoinsManager::Instance();
-    const int before = wallet ? wallet->Coins() : 0;
+    RewardPanel* panel = _rewardPanel.get();
+    if (didReceive && coins > 0 && wallet && youGot) {
+        // The coins leave from the panel's own coin; the reveal reads the balance before the
+        // payment below.
+        if (youGot->coin && panel)
+            if (auto* icon = panel->transform()->Find("Card/Body/Coin"))
+                youGot->coin->transform()->SetPosition(icon->position());
+        youGot->StartAnimation(coins);
+    }
     {
         // Paid and claimed in one commit: a kill between the two must neither pay twice
         // tomorrow nor lose today's claim.
@@ -65,16 +74,8 @@ void PanelMainMenu::OnReceiveCoins(bool didReceive, int coins) {
         if (wallet && coins > 0) wallet->AddCoins(coins);
         if (DailyRewardManager* daily = DailyRewardManager::Instance()) daily->ResetDaysSinceLastLogin();
     }
-    glm::vec2 from{0.0f};
-    if (RewardPanel* panel = _rewardPanel.get()) {
-        if (panel->switcher) panel->switcher->SetView(1);
-        if (panel->textCoins) {
-            const auto c = panel->textCoins->rectTransform()->GetWorldCorners();
-            from = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
-        }
-    }
+    if (panel && panel->switcher) panel->switcher->SetView(1);
     if (PanelManager* panels = PanelManager::Instance()) panels->hidePanels();
-    if (didReceive && coins > 0 && wallet && coinsFlight) coinsFlight->Play(from, before, wallet->Coins());
 }
 
 }  // namespace game

@@ -9,8 +9,8 @@ class Button;
 
 namespace game {
 
-class CoinsFlight;
 class RewardPanel;
+class YouGotAnimation;
 
 /// The main menu: the play button and the daily coin reward.
 class PanelMainMenu : public engine::Component {
@@ -18,8 +18,8 @@ public:
     static constexpr const char* REWARD_PANEL = "Panel-Unlocked";
 
     engine::Ref<engine::Button> buttonPlay;
-    /// Flies the taken coins into the counter; may be empty.
-    engine::Ref<CoinsFlight> coinsFlight;
+    /// Flies the taken coins from the closing reward panel into the counter; may be empty.
+    engine::Ref<YouGotAnimation> youGot;
 
     /// Loads the normal game through the scene loader.
     void OnClickStoryMode();

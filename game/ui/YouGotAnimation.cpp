@@ -26,6 +26,9 @@ void YouGotAnimation::OnEnable() {
 }
 
 void YouGotAnimation::OnDisable() {
+    // An abandoned reveal leaves the counter at the total it was heading for.
+    if (_holding) Hold(_startTotal + value);
+    _holding = false;
     _pop = 1.0f;
     if (target) target->SetLocalScale(glm::vec3(1.0f));
 }
@@ -37,6 +40,16 @@ void YouGotAnimation::Update() {
     target->SetLocalScale(glm::vec3(_pop));
 }
 
+void YouGotAnimation::LateUpdate() {
+    if (_holding && coinsTextOther && coinsTextOther->value != _held) coinsTextOther->SetValue(_held);
+}
+
+void YouGotAnimation::Hold(int total) {
+    _holding = true;
+    _held = total;
+    if (coinsTextOther) coinsTextOther->SetValue(total);
+}
+
 glm::vec3 YouGotAnimation::CurvePoint(glm::vec3 from, glm::vec3 mid, glm::vec3 to, float k) {
     const float e = k * k * k;  // slow start, fast arrival
     return glm::mix(glm::mix(from, mid, e), glm::mix(mid, to, e), e);
@@ -46,6 +59,7 @@ engine::Routine YouGotAnimation::AnimateCo() {
     // The total is read before the wait: a payment made meanwhile must not count twice.
     const CoinsManager* wallet = CoinsManager::Instance();
     _startTotal = wallet ? wallet->Coins() : 0;
+    Hold(_startTotal);
     if (textCoins) textCoins->SetText(FormatAmount(format, value));
     co_await engine::WaitForSeconds(waitBefore);
 
@@ -69,7 +83,8 @@ engine::Routine YouGotAnimation::AnimateCo() {
         if (i + 1 < n) co_await engine::WaitForSeconds(launchInterval);
     }
     co_await engine::WaitForSeconds(flightTime);
-    if (coinsTextOther) coinsTextOther->SetValue(_startTotal + value);
+    Hold(_startTotal + value);
+    _holding = false;
     co_await engine::WaitForSeconds(1.0f);
 }
 
@@ -77,8 +92,7 @@ void YouGotAnimation::CoinLanded() {
     ++_landed;
     _pop = 1.15f;  // the counter's coin takes the hit
     // The counter climbs with each coin and reaches the new total with the last one.
-    if (coinsTextOther && _sent > 0)
-        coinsTextOther->SetValue(_startTotal + value * std::min(_landed, _sent) / _sent);
+    if (_holding && _sent > 0) Hold(_startTotal + value * std::min(_landed, _sent) / _sent);
 }
 
 engine::Routine YouGotAnimation::MoveFromToAndDestroyCo(engine::Ref<engine::RectTransform> trs,

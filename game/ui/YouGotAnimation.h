@@ -15,8 +15,8 @@ class RectTransform;
 namespace game {
 
 /// The coin reveal: shows the amount won, flies up to ten coins one after another from its coin
-/// icon to another counter, which counts up as they land to the wallet plus the amount. It only displays: the
-/// wallet is paid by whoever owns the amount.
+/// icon to another counter, which counts up as they land to the wallet plus the amount. It only
+/// displays: the wallet is paid by whoever owns the amount, before or during the reveal.
 class YouGotAnimation : public CoinsText {
 public:
     static constexpr int MAX_COINS = 10;
@@ -41,6 +41,9 @@ public:
     void OnDisable() override;
     /// Eases the target's landing pop back.
     void Update() override;
+    /// Keeps the other counter on the reveal's count while coins fly, even when the wallet is
+    /// paid meanwhile and the counter hears of the new balance.
+    void LateUpdate() override;
 
     /// True while coins are in flight or the counter has yet to settle (tests and the bot).
     bool animating() const { return _reveal.running(); }
@@ -55,11 +58,15 @@ private:
     engine::Routine MoveFromToCo(engine::Ref<engine::RectTransform> trs, glm::vec3 from, glm::vec3 to,
                                  float t);
     void CoinLanded();
+    /// Shows `total` on the other counter and keeps it there until released.
+    void Hold(int total);
 
     engine::Coroutine _reveal;
     int _sent = 0;
     int _landed = 0;
     int _startTotal = 0;
+    bool _holding = false;
+    int _held = 0;
     /// The target's scale while it pops under a landing coin.
     float _pop = 1.0f;
     // Coins draw their curves from their own generator: a reveal must not change the candies

@@ -129,7 +129,7 @@ TEST_F(LevelEndWidgetsTest, TheRevealFliesUpToTenCoinsAndTheCounterClimbsToWalle
         StepSeconds(1.45f);  // the coins take off one after another from 1 s on; none has landed
         EXPECT_EQ(flying(), c.coins);
         if (c.coins > 0) {
-            EXPECT_EQ(other->value, -1) << "the counter waits for the first coin";
+            EXPECT_EQ(other->value, 40) << "the counter shows the balance until the first coin lands";
         }
         StepSeconds(0.2f);
         if (c.coins == 10) {
@@ -145,6 +145,16 @@ TEST_F(LevelEndWidgetsTest, TheRevealFliesUpToTenCoinsAndTheCounterClimbsToWalle
         EXPECT_FALSE(reveal->animating());
         EXPECT_EQ(game::CoinsManager::Instance()->Coins(), 40) << "the reveal only displays";
     }
+
+    // Paid as the reveal starts (the menu's daily coins): the counter hears of the new balance
+    // at once, yet climbs with the coins.
+    reveal->StartAnimation(25);
+    game::CoinsManager::Instance()->AddCoins(25);
+    other->SetValue(65);
+    StepSeconds(1.45f);
+    EXPECT_EQ(other->value, 40);
+    StepSeconds(1.0f);
+    EXPECT_EQ(other->value, 65);
 }
 
 // The result card under a notch: it shrinks to keep its ribbon clear of the counter's band.

@@ -245,8 +245,14 @@ TEST_F(DailyRewardMenuTest, DueCoinsAreOfferedAfterASecondPaidOnceAndFlownIntoTh
     EXPECT_EQ(game::CoinsManager::Instance()->Coins(), 140);
     EXPECT_EQ(engine::PlayerPrefs::GetString(Daily::LAST_LOGIN_KEY), Daily::FormatDate(now));
     EXPECT_EQ(engine::PlayerPrefs::CommitCount(), commits + 1) << "paid and claimed in one commit";
-    EXPECT_NE(CounterText(), "140") << "the counter counts up as the coins land";
-    StepSeconds(1.5f);
+    StepSeconds(0.1f);
+    EXPECT_EQ(CounterText(), "40") << "the counter waits for the coins, though the wallet is paid";
+    ASSERT_NE(At("YouGot/coin"), nullptr) << "coins fly above the closing panel";
+    StepSeconds(0.55f);
+    const int shown = std::stoi(CounterText());
+    EXPECT_GT(shown, 40) << "the counter counts up as the coins land";
+    EXPECT_LT(shown, 140);
+    StepSeconds(1.0f);
     EXPECT_EQ(CounterText(), "140");
     EXPECT_FALSE(Shown("Panel-Unlocked"));
 
