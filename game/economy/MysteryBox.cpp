@@ -136,20 +136,8 @@ void MysteryBox::Get1Key_Click() {
     if (_waitingForVideo) return;
     _waitingForVideo = true;
     if (buttonGet1Key) buttonGet1Key->SetInteractable(false);
-    engine::Ref<MysteryBox> self(this);
-    AdManager* ads = AdManager::Instance();
-    if (!ads) {
-        Get1Key_Failed();
-        return;
-    }
-    ads->ShowRewardedAd(
-        [self] {
-            if (self) self->Get1Key_Success();
-        },
-        [self] {
-            if (self) self->Get1Key_Failed();
-        },
-        AdManager::RV_MYSTERY_BOX_BUY_KEYS);
+    AdManager::ShowRewardedAdTo(this, &MysteryBox::Get1Key_Success, &MysteryBox::Get1Key_Failed,
+                                AdManager::RV_MYSTERY_BOX_BUY_KEYS);
 }
 
 void MysteryBox::Get1Key_Success() {

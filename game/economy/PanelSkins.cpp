@@ -274,21 +274,9 @@ int PanelSkins::GetNextUnlockableInList(ItemType type, int old) const {
 
 void PanelSkins::showGet300RV() {
     if (buttonUnlock) buttonUnlock->SetInteractable(false);
-    AdManager* ads = AdManager::Instance();
-    if (!ads) {
-        OnNotRewarded();
-        return;
-    }
-    const ItemType kind = KindOfLastPage();
-    auto placement = RV_TYPE_BY_ITEM_TYPE().find(kind);
-    engine::Ref<PanelSkins> self(this);
-    ads->ShowRewardedAd(
-        [self] {
-            if (self) self->OnRewarded();
-        },
-        [self] {
-            if (self) self->OnNotRewarded();
-        },
+    auto placement = RV_TYPE_BY_ITEM_TYPE().find(KindOfLastPage());
+    AdManager::ShowRewardedAdTo(
+        this, &PanelSkins::OnRewarded, &PanelSkins::OnNotRewarded,
         placement != RV_TYPE_BY_ITEM_TYPE().end() ? placement->second : std::string());
 }
 

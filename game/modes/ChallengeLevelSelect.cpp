@@ -106,20 +106,8 @@ void ChallengeLevelSelect::StartChallengeLevel(int levelIndex, bool showAdd) {
 }
 
 void ChallengeLevelSelect::REWARDED_VIDEO_SHOW() {
-    AdManager* ads = AdManager::Instance();
-    if (!ads) {
-        ON_REWARDER_FAILED();
-        return;
-    }
-    engine::Ref<ChallengeLevelSelect> self(this);
-    ads->ShowRewardedAd(
-        [self] {
-            if (self) self->ON_REWARDER_SUCCESS();
-        },
-        [self] {
-            if (self) self->ON_REWARDER_FAILED();
-        },
-        AdManager::RV_CHALLENGE_REPLAY);
+    AdManager::ShowRewardedAdTo(this, &ChallengeLevelSelect::ON_REWARDER_SUCCESS,
+                                &ChallengeLevelSelect::ON_REWARDER_FAILED, AdManager::RV_CHALLENGE_REPLAY);
 }
 
 void ChallengeLevelSelect::ON_REWARDER_SUCCESS() {

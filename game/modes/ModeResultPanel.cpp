@@ -44,20 +44,8 @@ void ModeResultPanel::OnDouble() {
 
 void ModeResultPanel::RewardedVideo_Click() {
     SetExitsInteractable(false);
-    AdManager* ads = AdManager::Instance();
-    if (!ads) {
-        RewardedVideo_Failed();
-        return;
-    }
-    engine::Ref<ModeResultPanel> self(this);
-    ads->ShowRewardedAd(
-        [self] {
-            if (self) self->RewardedVideo_Success();
-        },
-        [self] {
-            if (self) self->RewardedVideo_Failed();
-        },
-        VideoType());
+    AdManager::ShowRewardedAdTo(this, &ModeResultPanel::RewardedVideo_Success,
+                                &ModeResultPanel::RewardedVideo_Failed, VideoType());
 }
 
 void ModeResultPanel::RewardedVideo_Success() {

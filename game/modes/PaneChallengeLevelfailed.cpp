@@ -36,20 +36,9 @@ void PaneChallengeLevelfailed::OnReload() {
 }
 
 void PaneChallengeLevelfailed::REWARDED_VIDEO_SHOW() {
-    AdManager* ads = AdManager::Instance();
-    if (!ads) {
-        ON_REWARDER_FAILED();
-        return;
-    }
-    engine::Ref<PaneChallengeLevelfailed> self(this);
-    ads->ShowRewardedAd(
-        [self] {
-            if (self) self->ON_REWARDER_SUCCESS();
-        },
-        [self] {
-            if (self) self->ON_REWARDER_FAILED();
-        },
-        AdManager::RV_CHALLENGE_REPLAY);
+    AdManager::ShowRewardedAdTo(this, &PaneChallengeLevelfailed::ON_REWARDER_SUCCESS,
+                                &PaneChallengeLevelfailed::ON_REWARDER_FAILED,
+                                AdManager::RV_CHALLENGE_REPLAY);
 }
 
 void PaneChallengeLevelfailed::ON_REWARDER_SUCCESS() {

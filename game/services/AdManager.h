@@ -36,6 +36,11 @@ public:
     /// Either callback may be empty.
     void ShowRewardedAd(std::function<void()> onRewarded, std::function<void()> onNotRewarded,
                         const std::string& EventRewadredID);
+    /// The same with the outcome going to `owner`'s methods, and only while the owner lives
+    /// (the video may end after its scene). Without an ad manager it is not rewarded, at once.
+    template <class T>
+    static void ShowRewardedAdTo(T* owner, void (T::*onRewarded)(), void (T::*onNotRewarded)(),
+                                 const std::string& placement);
 
     // The network's notifications.
     void OnRVAdRewarded(std::string placement);
@@ -65,5 +70,22 @@ private:
     std::string _eventRewadredID;
     bool _listening = false;
 };
+
+template <class T>
+void AdManager::ShowRewardedAdTo(T* owner, void (T::*onRewarded)(), void (T::*onNotRewarded)(),
+                                 const std::string& placement) {
+    AdManager* ads = Instance();
+    if (!ads) {
+        (owner->*onNotRewarded)();
+        return;
+    }
+    engine::Ref<T> self(owner);
+    auto to = [self](void (T::*method)()) {
+        return [self, method] {
+            if (T* live = self.get()) (live->*method)();
+        };
+    };
+    ads->ShowRewardedAd(to(onRewarded), to(onNotRewarded), placement);
+}
 
 }  // namespace game

@@ -230,20 +230,8 @@ void PanelLevelCompleted::OnDouble() {
 
 void PanelLevelCompleted::RewardedVideo_Click() {
     SetButtonsInteractable(false);
-    engine::Ref<PanelLevelCompleted> self(this);
-    auto* ads = AdManager::Instance();
-    if (!ads) {
-        RewardedVideo_Failed();
-        return;
-    }
-    ads->ShowRewardedAd(
-        [self] {
-            if (self) self->RewardedVideo_Success();
-        },
-        [self] {
-            if (self) self->RewardedVideo_Failed();
-        },
-        AdManager::RV_GAME_DOUBLE_COINS);
+    AdManager::ShowRewardedAdTo(this, &PanelLevelCompleted::RewardedVideo_Success,
+                                &PanelLevelCompleted::RewardedVideo_Failed, AdManager::RV_GAME_DOUBLE_COINS);
 }
 
 void PanelLevelCompleted::RewardedVideo_Success() {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -86,6 +87,31 @@ TEST_F(AdManagerTest, NoVideoMeansOnlyTheNoRewardCallbackAtOnce) {
     EXPECT_EQ(engine::Log::CountContaining("Reawrd video not available"), 2u);
     StepFrames(3);
     for (const auto& service : kServices) EXPECT_TRUE(AdEvents(service).empty()) << service;
+}
+
+// A panel that asks for a video and counts the answers.
+class VideoAsker : public engine::Component {
+public:
+    void Rewarded() { answers.push_back("rewarded"); }
+    void NotRewarded() { answers.push_back("not rewarded"); }
+    std::vector<std::string> answers;
+};
+
+TEST_F(AdManagerTest, AnOwnersMethodsHearTheOutcomeOnlyWhileItLives) {
+    Ready("fill");
+    auto* stays = engine::GameObject::Create("Stays")->AddComponent<VideoAsker>();
+    AdManager::ShowRewardedAdTo(stays, &VideoAsker::Rewarded, &VideoAsker::NotRewarded,
+                                AdManager::RV_CHALLENGE_REPLAY);
+    WatchAndClose();
+    EXPECT_EQ(stays->answers, (std::vector<std::string>{"rewarded", "not rewarded"}));
+
+    // The panel's scene ends while the video plays: its answers go nowhere.
+    auto* leaves = engine::GameObject::Create("Leaves")->AddComponent<VideoAsker>();
+    AdManager::ShowRewardedAdTo(leaves, &VideoAsker::Rewarded, &VideoAsker::NotRewarded,
+                                AdManager::RV_CHALLENGE_REPLAY);
+    engine::DestroyImmediate(leaves->gameObject());
+    WatchAndClose();
+    EXPECT_EQ(engine::Log::CountContaining("RVAdRewardedEvent"), 2u) << "the video itself went on";
 }
 
 TEST_F(AdManagerTest, FailedShowReportsTheReasonLater) {
