@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/SceneManager.h"
 #include "game/levels/ChallengeLevels.h"
@@ -32,11 +33,16 @@ void ChallengeLevelSelect::Start() {
     const int available = AvailableLevels();
     _pages = available / LEVELS_PER_GRID + 1;
     engine::Ref<ChallengeLevelSelect> self(this);
+    // A swipe needs the strip as wide as all pages; page p sits in the p-th page-wide cell.
+    auto* strip = dynamic_cast<engine::RectTransform*>(contentTransform.get());
+    const bool swipes = scrollRect && strip;
+    if (swipes) strip->SetSizeDelta({pageWidth * static_cast<float>(_pages), strip->sizeDelta().y});
+    const float firstX = swipes ? pageWidth * 0.5f : 0.0f;
     for (int p = 0; p < _pages && gridPrefab && itemPrefab; ++p) {
         engine::GameObject* page = engine::Instantiate(*gridPrefab, contentTransform.get());
         page->SetActive(false);
         page->SetName("Page" + std::to_string(p));
-        page->transform()->SetLocalPosition({pageWidth * static_cast<float>(p), 0, 0});
+        page->transform()->SetLocalPosition({firstX + pageWidth * static_cast<float>(p), 0, 0});
         page->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
         page->transform()->SetLocalScale({1, 1, 1});
         for (int j = 0; j < LEVELS_PER_GRID; ++j) {
@@ -63,6 +69,11 @@ void ChallengeLevelSelect::Start() {
     }
     // Integer division toward zero: a player who never started (-1) opens on page 0.
     const int start = std::clamp(ChallengeLevels::LevelIndex() / LEVELS_PER_GRID, 0, _pages - 1);
+    if (swipes)
+        scrollRect->onPageChanged.AddListener(this, [self](int page) {
+            // A swipe moves the dots, which show the page.
+            if (self && self->pager && self->pager->selected != page) self->pager->SetValue(page, true);
+        });
     if (pager)
         pager->Setup(_pages, start, [self](int page) {
             if (self) self->OnPageChanged(page);
@@ -72,6 +83,11 @@ void ChallengeLevelSelect::Start() {
 
 // Pages sit side by side; the content slides to the chosen one.
 void ChallengeLevelSelect::OnPageChanged(int page) {
+    if (scrollRect && scrollRect->content) {
+        scrollRect->GoToPage(page, _started);
+        _started = true;
+        return;
+    }
     if (auto* rect =
             contentTransform ? dynamic_cast<engine::RectTransform*>(contentTransform.get()) : nullptr)
         rect->SetAnchoredPosition({-pageWidth * static_cast<float>(page), rect->anchoredPosition().y});

@@ -4,6 +4,7 @@
 
 namespace engine {
 class Animator;
+class ScrollRect;
 class Template;
 class Text;
 class Transform;
@@ -36,6 +37,8 @@ public:
     int GAME_CHALLENGE_LEVEL_INDEX = 3;
     /// Width of a page, for showing the current one.
     float pageWidth = 1080.0f;
+    /// Slides the pages under a swipe; without it the content jumps to the chosen page.
+    engine::Ref<engine::ScrollRect> scrollRect;
 
     /// Open challenge levels at the current absolute level index, never more than the list holds.
     static int AvailableLevels();
@@ -54,6 +57,7 @@ public:
 
 private:
     int _pages = 0;
+    bool _started = false;  // the first page shows at once, later ones slide
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameSystemsStarter.h"
 #include "game/modes/ChallengeLevelSelect.h"
@@ -30,6 +31,19 @@ namespace {
 constexpr glm::vec2 kSlot{250, 270};
 constexpr glm::vec2 kSpacing{50, 46};
 constexpr glm::vec2 kPage{3 * 250 + 2 * 50, 4 * 270 + 3 * 46};
+constexpr float kPageWidth = 1080;
+
+// A padlock badge in the slot's corner, from two shapes: a ring for the shackle, half hidden
+// behind a rounded body.
+void AddLock(engine::Transform* parent, const engine::Color& color) {
+    auto* lock = UIStyle::Rect(parent, "Lock", {76, 74}, {56, 64});
+    const engine::Color clear(0, 0, 0, 0);
+    UIStyle::ShapeImage(lock, "Shackle", engine::Shape::Of(engine::ShapeKind::Circle).WithBorder(7, color),
+                        clear, {0, 14}, {36, 40})
+        ->SetRaycastTarget(false);
+    UIStyle::ShapeImage(lock, "Body", engine::Shape::RoundedRect(8), color, {0, -12}, {54, 40})
+        ->SetRaycastTarget(false);
+}
 
 // One slot: a button per state (played, playable, locked) and the level's number on top.
 const engine::Template& SlotTmpl() {
@@ -57,6 +71,7 @@ const engine::Template& SlotTmpl() {
         slot->textLevelNumberRequired =
             UIStyle::Label(lockedFace ? lockedFace : locked->transform(), "textLevelNumberRequired",
                            "LEVEL 9", 38, UIStyle::Darker(p.switchOff, 0.45f), {0, -64}, {220, 50});
+        AddLock(lockedFace ? lockedFace : locked->transform(), UIStyle::Darker(p.switchOff, 0.3f));
         slot->textLevelNumber =
             UIStyle::Label(rect, "textLevelNumber", "1", 96, engine::Color(1), {0, 24}, {220, 120});
         slot->textLevelNumber->SetOutline(UIStyle::Darker(p.purple, 0.3f), 7);
@@ -97,17 +112,28 @@ void BuildChallengeSelectScene(engine::Scene& scene) {
     auto* top = UIStyle::Rect(safe, "TopBar", {0, -120}, {1080, 200}, {0.5f, 1.0f});
     UIStyle::Label(top, "textTitle", "Challenges", 96, engine::Color(1), {0, 0}, {700, 130})
         ->SetOutline(UIStyle::Darker(p.purple, 0.3f), 8);
+    // The way back keeps to the screen's left edge, whatever its width.
+    auto* left = UIStyle::Rect(safe, "Left", {110, -120}, {200, 200}, {0.0f, 1.0f});
     auto* buttonBack =
-        UIStyle::IconButton(top, "buttonBack", engine::ShapeKind::Arrow, p.blue, {-440, 0}, 130, 180);
+        UIStyle::IconButton(left, "buttonBack", engine::ShapeKind::Arrow, p.blue, {0, 0}, 130, 180);
     buttonBack->onClick.AddListener(buttonBack, [s] {
         if (s) s->GoBack();
     });
 
-    // The pages sit side by side in a strip; the strip slides to the chosen page.
-    auto* viewport = UIStyle::Rect(safe, "Pages", {0, -60}, {kPage.x, kPage.y});
-    auto* strip = UIStyle::Rect(viewport, "contentTransform", {0, 0}, kPage, {0.5f, 0.5f});
+    // The pages sit side by side in a strip that a swipe or the dots slide, a screen width apart.
+    auto* viewport = UIStyle::Rect(safe, "Pages", {0, -60}, {kPageWidth, kPage.y});
+    viewport->gameObject()->AddComponent<engine::Image>()->SetColor(
+        engine::Color(0));  // catches swipes between slots
+    auto* strip = UIStyle::Rect(viewport, "contentTransform", {0, 0}, kPage, {0.0f, 0.5f});
+    strip->SetPivot({0.0f, 0.5f});
+    strip->SetAnchoredPosition({0, 0});
+    auto* scroll = viewport->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->content = strip;
+    scroll->vertical = false;
+    scroll->pageSnap = true;
+    select->scrollRect = scroll;
     select->contentTransform = strip;
-    select->pageWidth = 1080;
+    select->pageWidth = kPageWidth;
     select->gridPrefab = &PageTmpl();
     select->itemPrefab = &SlotTmpl();
     select->pager = UIStyle::Dots(safe, "pager", {0, -760});

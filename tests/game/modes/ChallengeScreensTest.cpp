@@ -5,7 +5,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/SceneManager.h"
 #include "game/economy/CoinsManager.h"
 #include "game/gameplay/Candy.h"
 #include "game/levels/ChallengeLevels.h"
@@ -68,6 +72,32 @@ TEST_F(ChallengeScreensTest, TwelveOpenLevelsMakeASecondPageAndTheLastLevelPicks
     EXPECT_EQ(Slot(12)->state(), ChallengeLevelSlot::STATE_LOCKED);
     ChallengeLevels::SetLevelIndex(-1);
     EXPECT_EQ(OpenSelect(9 + 5 * 11)->pager->selected, 0);
+}
+
+TEST_F(ChallengeScreensTest, ASwipeTurnsThePageAndTheDotsFollowWithoutStartingALevel) {
+    auto* select = OpenSelect(9 + 5 * 11);
+    ASSERT_EQ(select->pages(), 2);
+    auto swipe = [&](int slot, float dx) {
+        auto* rect = dynamic_cast<engine::RectTransform*>(Slot(slot)->transform());
+        const auto c = rect->GetWorldCorners();
+        const glm::vec2 from = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
+        engine::Input::InjectMousePosition(from);
+        engine::Input::InjectMouseButton(0, true);
+        StepFrames(1);
+        for (int i = 1; i <= 10; ++i) {
+            engine::Input::InjectMousePosition(from + glm::vec2(dx * static_cast<float>(i) / 10.0f, 0));
+            StepFrames(1);
+        }
+        engine::Input::InjectMouseButton(0, false);
+        StepFrames(30);
+    };
+    swipe(4, -450);
+    EXPECT_EQ(select->pager->selected, 1);
+    EXPECT_EQ(select->scrollRect->currentPage(), 1);
+    swipe(16, 450);
+    EXPECT_EQ(select->pager->selected, 0);
+    EXPECT_FALSE(game::SceneManager::Loading()) << "a swipe over a slot starts nothing";
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().buildIndex(), game::SceneIndex::ChallengeSelect);
 }
 
 TEST_F(ChallengeScreensTest, SlotsBeyondTheListStayLocked) {
