@@ -38,6 +38,7 @@
 #include "game/ui/PanelLevelCompleted.h"
 #include "game/ui/PanelLevelFailed.h"
 #include "game/ui/PanelManager.h"
+#include "game/ui/ResultCardAnimation.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/StarSprite.h"
 #include "game/ui/UILevelCompleteMeter.h"
@@ -292,7 +293,8 @@ void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {
     panel.buttonContinue =
         UIStyle::Button(body, "buttonContinue", "Continue", p.pink, {160, -560}, {480, 124}, 60);
 
-    // The swoosh once the stars are known: a win from two stars up.
+    // A swoosh as the view comes in, and another once the stars are known: a win from two up.
+    view->gameObject()->AddComponent<engine::Animator>()->SetController(ResultCardAnimation::Controller());
     auto* mid = view->gameObject()->AddComponent<UIOrderCompleteMid>();
     mid->delay = 0.2f;
     mid->audioSrcSwoosh = AddSource(view->gameObject(), "swoosh");

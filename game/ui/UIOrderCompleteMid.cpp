@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "game/ui/PanelLevelCompleted.h"
+#include "game/ui/ResultCardAnimation.h"
 
 namespace game {
 
@@ -15,6 +16,10 @@ void UIOrderCompleteMid::Play() {
 
 void UIOrderCompleteMid::PlaySwoosh() {
     if (audioSrcSwoosh) audioSrcSwoosh->Play();
+}
+
+void UIOrderCompleteMid::OnAnimationEvent(const std::string& function) {
+    if (function == ResultCardAnimation::SWOOSH_EVENT) PlaySwoosh();
 }
 
 engine::Routine UIOrderCompleteMid::PlayCo() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -13,8 +14,8 @@ class AudioSource;
 namespace game {
 
 /// The result's swoosh: a winning one from two stars up, a losing one below, as the stars of
-/// the level-completed panel it sits in say.
-class UIOrderCompleteMid : public engine::Component {
+/// the level-completed panel it sits in say; and the plain swoosh of the view's entrance.
+class UIOrderCompleteMid : public engine::Component, public engine::IAnimationEventReceiver {
 public:
     engine::Ref<engine::AudioSource> audioSrcSwoosh;
     engine::Ref<engine::AudioSource> audioSrcSwoosh2;
@@ -24,9 +25,10 @@ public:
     bool playOnAwake = true;
 
     void Play();
-    /// Plays `audioSrcSwoosh` once (for the panel's own animation).
+    /// Plays `audioSrcSwoosh` once; the view's animation calls it as the view comes in.
     void PlaySwoosh();
     void OnEnable() override;
+    void OnAnimationEvent(const std::string& function) override;
 
 private:
     engine::Routine PlayCo();

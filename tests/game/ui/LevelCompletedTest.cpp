@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/PlayerPrefs.h"
 #include "engine/platform/Vibration.h"
@@ -275,6 +276,17 @@ TEST_F(LevelCompletedTest, TheResultRevealsItsStarsSwooshAndCoins) {
     auto* mid = panel->switcher->views[1]->GetComponent<UIOrderCompleteMid>();
     ASSERT_NE(mid, nullptr);
     EXPECT_EQ(mid->audioSrcSwoosh2->clip, mid->clipWin);
+    // The view's entrance swooshes each time the view shows.
+    mid->audioSrcSwoosh->clip =
+        engine::AudioClip::Create("swoosh", 8000, 1, std::vector<std::int16_t>(4000, 0));
+    mid->audioSrcSwoosh->Stop();
+    panel->switcher->SetView(1);
+    StepFrames(2);
+    EXPECT_FALSE(mid->audioSrcSwoosh->isPlaying()) << "only as it comes in";
+    panel->switcher->views[1]->SetActive(false);
+    panel->switcher->SetView(1);
+    StepFrames(2);
+    EXPECT_TRUE(mid->audioSrcSwoosh->isPlaying());
     struct Case {
         float match;
         bool win;
