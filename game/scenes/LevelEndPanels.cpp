@@ -99,6 +99,16 @@ engine::Text* LabelOf(engine::Button* b) {
     return b->GetComponentInChildren<engine::Text>(true);
 }
 
+// A ring around the lid or colour on the bottle now; hidden until the chooser marks it.
+engine::GameObject* ChoiceMark(engine::Transform* parent, Shape shape, glm::vec2 size) {
+    const auto& p = UIStyle::colors();
+    auto* ring =
+        UIStyle::ShapeImage(parent, "Chosen", shape.WithBorder(9, p.pink), Color(1, 1, 1, 0), {0, 0}, size);
+    ring->SetRaycastTarget(false);
+    ring->gameObject()->SetActive(false);
+    return ring->gameObject();
+}
+
 void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, BottleController* bottle) {
     const auto& p = UIStyle::colors();
     // High on the screen: the bottle below stays in sight while its lid changes.
@@ -127,6 +137,7 @@ void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, Bottl
                                 Shape::RoundedRect(26).WithBorder(5, p.cardEdge), p.well, {0, 0}, {128, 128});
         auto* pic = UIStyle::Rect(frame->transform(), "Picture", {0, 0}, {112, 112});
         pic->gameObject()->AddComponent<engine::RawImage>()->SetRaycastTarget(false);
+        lids->iconMarks.emplace_back(ChoiceMark(frame->transform(), Shape::RoundedRect(34), {148, 148}));
         auto* icon = frame->gameObject()->AddComponent<ModelIcon>();
         auto* button = frame->gameObject()->AddComponent<engine::Button>();
         engine::Ref<ModelIcon> ic(icon);
@@ -147,6 +158,7 @@ void AddLidChoice(engine::RectTransform* view, PanelLevelCompleted& panel, Bottl
         auto* dot =
             UIStyle::ShapeImage(holder, "Color" + std::to_string(i),
                                 Shape::Of(ShapeKind::Circle).WithBorder(6, Color(1)), Color(1), at, {92, 92});
+        lids->colorMarks.emplace_back(ChoiceMark(dot->transform(), Shape::Of(ShapeKind::Circle), {112, 112}));
         auto* button = dot->gameObject()->AddComponent<engine::Button>();
         button->onClick.AddListener(button, [chooser, i] {
             if (chooser) chooser->ChangeColor(i);

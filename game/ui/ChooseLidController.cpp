@@ -94,6 +94,7 @@ void ChooseLidController::OnValueChanged(int page) {
     if (GameEvents::HasInstance()) GameEvents::Instance()->onLidModelChanged.Invoke(lidsIndices[page]);
     _previousPage = page;
     if (bottle && !_hidden) bottle->ShowLeadModel(lidsIndices[page], _color);
+    MarkChoice();
 }
 
 void ChooseLidController::OnIconChosen(int iconIndex) {
@@ -105,7 +106,16 @@ void ChooseLidController::ChangeColor(int buttonIndex) {
     _color = buttonIndex;
     if (bottle && !_hidden && _previousPage < static_cast<int>(lidsIndices.size()))
         bottle->ShowLeadModel(lidsIndices[static_cast<std::size_t>(_previousPage)], _color);
+    MarkChoice();
     if (GameEvents::HasInstance()) GameEvents::Instance()->onLidColorChanged.Invoke(buttonIndex);
+}
+
+void ChooseLidController::MarkChoice() {
+    for (std::size_t i = 0; i < iconMarks.size(); ++i)
+        if (engine::GameObject* mark = iconMarks[i].get())
+            mark->SetActive(static_cast<int>(i) == _previousPage);
+    for (std::size_t i = 0; i < colorMarks.size(); ++i)
+        if (engine::GameObject* mark = colorMarks[i].get()) mark->SetActive(static_cast<int>(i) == _color);
 }
 
 void ChooseLidController::Hide() {

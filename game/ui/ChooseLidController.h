@@ -6,6 +6,7 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class RawImage;
 }  // namespace engine
@@ -33,6 +34,10 @@ public:
     std::vector<engine::Ref<ModelIcon>> icons;
     /// Button i shows palette colour i.
     std::vector<engine::Ref<engine::Image>> colorButtonImages;
+    /// Shown on the icon of the lid on the bottle and on the button of its colour only, so the
+    /// player sees what is chosen; either list may be empty.
+    std::vector<engine::Ref<engine::GameObject>> iconMarks;
+    std::vector<engine::Ref<engine::GameObject>> colorMarks;
 
     void SetLevel(const Level& level) { _level = &level; }
     void OnValueChanged(int page);
@@ -50,6 +55,7 @@ public:
 private:
     engine::Routine StartCo();
     void BuildOffer();
+    void MarkChoice();
     const Level* _level = nullptr;
     int _previousPage = 0;
     int _color = 0;

@@ -107,9 +107,20 @@ TEST_F(LevelCompletedTest, TheLidOnOfferIncludesTheLevelsOwnAndAnnouncesPageAndC
     EXPECT_GE(lids->PageOf(1), 0);
     EXPECT_EQ(panel->selectedCapIndex, lids->lidsIndices[0]) << "page 0 is announced before any touch";
     EXPECT_EQ(panel->selectedColorIndex, 0);
+    // Exactly the chosen icon and colour carry the mark, from before the first touch on.
+    auto marked = [](const std::vector<engine::Ref<engine::GameObject>>& marks) {
+        std::vector<int> on;
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            if (marks[i]->activeSelf()) on.push_back(static_cast<int>(i));
+        return on;
+    };
+    EXPECT_EQ(marked(lids->iconMarks), std::vector<int>{0});
+    EXPECT_EQ(marked(lids->colorMarks), std::vector<int>{0});
     ChooseLid(1, 2);
     EXPECT_EQ(panel->selectedCapIndex, 1);
     EXPECT_EQ(panel->selectedColorIndex, 2);
+    EXPECT_EQ(marked(lids->iconMarks), std::vector<int>{lids->PageOf(1)});
+    EXPECT_EQ(marked(lids->colorMarks), std::vector<int>{2});
 }
 
 TEST_F(LevelCompletedTest, ResultShowsCoinsAndTheVideoTriplesThemPaidOnce) {
