@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/DataFolderLock.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/platform/App.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     engine::AppConfig app;
     bool fixedStep = false;
     unsigned seed = 0;
-    std::string dataDir, logFile, size, screenshot, script, eventsOut, report, safeArea, audioOut;
+    std::string dataDir, logFile, size, screenshot, script, eventsOut, report, safeArea, audioOut, frameLog;
     bool autoplay = false;
     int levels = 1;
     game::BootOptions boot;
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the random generator");
     cli.add_option("--data-dir", dataDir, "Folder of the player's store (default: the user's data folder)");
     cli.add_option("--log-file", logFile, "Also write the log to this file");
+    cli.add_option("--frame-log", frameLog,
+                   "Write where each frame's time went to this file, a line a frame");
     cli.add_option("--scene", boot.scene, "Start scene: build index or name");
     cli.add_option("--size", size, "Window or offscreen size, WxH");
     cli.add_option("--msaa", app.msaa,
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
         for (const auto& [flag, path] : {std::pair<const char*, const std::string&>{"--report", report},
                                          {"--log-file", logFile},
                                          {"--events-out", eventsOut},
+                                         {"--frame-log", frameLog},
                                          {"--screenshot", screenshot}})
             CheckOutput(cli, flag, path);
     } catch (const CLI::ParseError& e) {
@@ -137,9 +141,13 @@ int main(int argc, char** argv) {
         }
     }
     engine::Engine engine(options);
+    std::string error;
+    if (!frameLog.empty() && !engine.Get<engine::FrameLog>().Open(frameLog, &error)) {
+        std::fprintf(stderr, "confetto: %s\n", error.c_str());
+        return 2;
+    }
     game::CrashReportingApp::Start();  // first, so a crash anywhere after this leaves a report
     game::ServicesConfig::Current().ads = ads;
-    std::string error;
 
     // A window plays to the sound card; headless runs are silent unless they record.
     engine::AudioSettings audio;

@@ -21,15 +21,20 @@ std::uint64_t NowNs() {
 
 void FrameLoop::Step() {
     const std::uint64_t frameStart = NowNs();
-    FrameStats stats;
+    current_ = {};
+    FrameStats& stats = current_;
     Engine& engine = Engine::Current();
     // Hooks may come and go during a frame: walk a copy.
     auto hooks = engine.hooks();
     for (auto* h : hooks) h->BeginFrame();
+    std::uint64_t mark = NowNs();
+    stats.beginMs = (mark - frameStart) * 1e-6;
 
     AdvanceTime();
     SceneManager::ProcessLoads();
     RunStarts();
+    const std::uint64_t loaded = NowNs();
+    stats.loadMs = (loaded - mark) * 1e-6;
 
     auto& t = engine.Get<TimeState>();
     t.fixedAccumulator += t.deltaTime;
@@ -47,6 +52,7 @@ void FrameLoop::Step() {
     }
     if (steps == Time::kMaxFixedStepsPerFrame) t.fixedAccumulator = 0;  // too slow: drop, don't spiral
 
+    mark = NowNs();
     ForEachLive(&Component::Update);
     auto& routines = engine.Get<RoutineScheduler>();
     routines.Run(false);
@@ -54,6 +60,7 @@ void FrameLoop::Step() {
 
     hooks = engine.hooks();
     const std::uint64_t renderStart = NowNs();
+    stats.updateMs = (renderStart - mark) * 1e-6;
     for (auto* h : hooks) h->Render();
     stats.renderMs = (NowNs() - renderStart) * 1e-6;
     routines.Run(true);

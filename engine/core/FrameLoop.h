@@ -11,10 +11,18 @@ class Object;
 /// Where the last frame's time went, in milliseconds of wall time.
 struct FrameStats {
     double frameMs = 0;
+    /// In the begin-frame hooks (input, the interface's layout and pointer events).
+    double beginMs = 0;
+    /// Scene loads and the Start calls of new components.
+    double loadMs = 0;
     /// In the fixed-step hooks (the physics step and its callbacks).
     double fixedStepMs = 0;
+    /// Update, routines and LateUpdate.
+    double updateMs = 0;
     /// In the render hooks (3D cameras and the interface).
     double renderMs = 0;
+    /// The interface's share of beginMs and renderMs (layout, events, batching, drawing).
+    double uiMs = 0;
 };
 
 /// Runs one frame in the engine's fixed order: input hooks; time; scene loads; Start of new
@@ -32,6 +40,8 @@ public:
     void FlushDestroyed();
     std::size_t componentCount() const { return components_.size() - free_; }
     const FrameStats& lastFrame() const { return stats_; }
+    /// The frame being run: a subsystem adds its own share (the interface its uiMs).
+    FrameStats& currentFrame() { return current_; }
 
 private:
     void AdvanceTime();
@@ -48,6 +58,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Pending> pendingDestroy_;
     FrameStats stats_;
+    FrameStats current_;
 };
 
 }  // namespace engine

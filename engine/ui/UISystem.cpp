@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +25,10 @@ struct Inherited {
     bool blocks = true;
     glm::vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f};
 };
+
+double MsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 
 glm::vec4 Intersect(const glm::vec4& a, const glm::vec4& b) {
     return {std::max(a.x, b.x), std::max(a.y, b.y), std::min(a.z, b.z), std::min(a.w, b.w)};
@@ -177,8 +182,10 @@ Font* UISystem::font(bool bold) {
 
 void UISystem::BeginFrame() {
     if (canvases_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
     UpdateLayout();
     EventSystem::current().Process();
+    Engine::Current().loop().currentFrame().uiMs += MsSince(start);
 }
 
 bool UISystem::WarmGlyphs(double budgetMs) {
@@ -198,12 +205,14 @@ bool UISystem::WarmGlyphs(double budgetMs) {
 
 void UISystem::Render() {
     if (canvases_.empty() || !renderEnabled_ || !Screen::graphicsAvailable()) return;
+    const auto start = std::chrono::steady_clock::now();
     // A glyph takes several milliseconds to render on first use: making the printable ones a
     // few a frame from the start keeps a panel full of new text from stalling its first frame.
     WarmGlyphs(2.0);
     BuildDrawList();
     if (!renderer_) renderer_ = std::make_unique<UIRenderer>();
     renderer_->Draw(list_, *atlas_, Screen::width(), Screen::height());
+    Engine::Current().loop().currentFrame().uiMs += MsSince(start);
 }
 
 }  // namespace engine
