@@ -72,7 +72,9 @@ TutorialController* AddTutorialOverlay(engine::Transform* targetPicture) {
     tutorial->arrow = Arrow(root, "arrow", {0, 400});
     tutorial->arrow2 = Arrow(root, "arrow2", {200, 400});
 
-    auto* bubble = UIStyle::Rect(root, "hint", {0, 640}, {900, 230}, {0.5f, 0.0f});
+    // Under the top bar, over the dispenser: the bottle below stays in sight on every shape,
+    // and on tall phones the bubble stands in the gap above the dispenser.
+    auto* bubble = UIStyle::Rect(root, "hint", {0, -520}, {900, 230}, {0.5f, 1.0f});
     tutorial->hint = PopAnimator(bubble->gameObject());
     UIStyle::Shadow(bubble, {0, -12}, {900, 230}, 60, 20, 0.3f);
     auto* card = UIStyle::ShapeImage(bubble, "Card", Shape::RoundedRect(60).WithBorder(8, p.cardEdge), p.card,

@@ -2,7 +2,10 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/PlayerPrefs.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/gameplay/BottleController.h"
 #include "game/gameplay/Button3D.h"
 #include "game/gameplay/ButtonsGroup.h"
 #include "game/ui/TutorialController.h"
@@ -45,6 +48,39 @@ TEST_F(TutorialControllerTest, FirstLevelShowsTutorial1UntilTheFirstTouch) {
     EXPECT_FALSE(Shown("TutorialController/hint"));
     EXPECT_FALSE(engine::PlayerPrefs::HasKey(TutorialController::TUTORIAL2_KEY))
         << "tutorial 1 keeps no flag";
+}
+
+// The hint must leave the bottle in sight, from a short phone to a tall one with a notch.
+TEST_F(TutorialControllerTest, TheHintStandsAboveTheBottleOnEveryScreenShape) {
+    struct Case {
+        int width, height, bottom, top;
+    };
+    for (const Case c : {Case{540, 960, 0, 0}, Case{1080, 1920, 0, 0}, Case{720, 1600, 60, 120},
+                         Case{1440, 3200, 90, 150}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        auto& screen = engine::Screen::state();
+        screen.width = c.width;
+        screen.height = c.height;
+        screen.safeArea = {0, static_cast<float>(c.bottom), static_cast<float>(c.width),
+                           static_cast<float>(c.height - c.bottom - c.top)};
+        Play(MakeLevel({0}));
+        StepSeconds(1.2f);
+        ASSERT_TRUE(Shown("TutorialController/hint"));
+        auto* bottle = engine::FindObjectOfType<game::BottleController>();
+        ASSERT_NE(bottle, nullptr);
+        float bottleTop = -1e9f;
+        for (auto* r : bottle->gameObject()->GetComponentsInChildren<engine::MeshRenderer>()) {
+            const engine::Bounds b = r->bounds();
+            const glm::vec3 top{b.center.x, b.max().y, b.center.z};
+            bottleTop = std::max(bottleTop, engine::Camera::main()->WorldToScreenPoint(top).y);
+        }
+        ASSERT_GT(bottleTop, 0.0f);
+        const auto corners =
+            dynamic_cast<engine::RectTransform*>(At("TutorialController/hint/Card")->transform())
+                ->GetWorldCorners();
+        EXPECT_GT(corners[0].y, bottleTop) << "the bubble's lower edge clears the bottle's top";
+        EXPECT_LT(corners[1].y, static_cast<float>(c.height - c.top)) << "and stays under the notch";
+    }
 }
 
 TEST_F(TutorialControllerTest, AKeyBeforeTheOverlayEndsItAsSoonAsItAppears) {
