@@ -11,7 +11,7 @@ namespace engine {
 
 Component::~Component() {
     MarkDead();
-    if (loopIndex_ >= 0 && Engine::Exists()) Engine::Current().loop().Unregister(this);
+    if (looped_ && Engine::Exists()) Engine::Current().loop().Unregister(this);
 }
 
 Transform* Component::transform() const {

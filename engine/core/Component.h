@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -48,9 +49,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The bodies here mark a component that has nothing to do in that pass, so the frame loop
+    // stops calling it there.
+    virtual void FixedUpdate() { idlePasses_ |= 1u << 0; }
+    virtual void Update() { idlePasses_ |= 1u << 1; }
+    virtual void LateUpdate() { idlePasses_ |= 1u << 2; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider* /*other*/) {}
@@ -74,7 +77,9 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroying_ = false;
-    int loopIndex_ = -1;  // slot in the frame loop's list, -1 when not listed
+    bool looped_ = false;              // registered with the frame loop
+    std::uint8_t idlePasses_ = 0;      // per-frame passes this component does not override
+    int loopIndex_[3] = {-1, -1, -1};  // slots in the frame loop's pass lists, -1 when not listed
 };
 
 }  // namespace engine

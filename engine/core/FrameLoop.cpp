@@ -41,7 +41,7 @@ void FrameLoop::Step() {
     int steps = 0;
     while (t.fixedAccumulator >= t.fixedDeltaTime - 1e-7 && steps < Time::kMaxFixedStepsPerFrame) {
         t.inFixedStep = true;
-        ForEachLive(&Component::FixedUpdate);
+        ForEachLive(kFixedUpdate, &Component::FixedUpdate);
         const std::uint64_t physicsStart = NowNs();
         for (auto* h : engine.hooks()) h->FixedStep(t.fixedDeltaTime);
         stats.fixedStepMs += (NowNs() - physicsStart) * 1e-6;
@@ -53,10 +53,10 @@ void FrameLoop::Step() {
     if (steps == Time::kMaxFixedStepsPerFrame) t.fixedAccumulator = 0;  // too slow: drop, don't spiral
 
     mark = NowNs();
-    ForEachLive(&Component::Update);
+    ForEachLive(kUpdate, &Component::Update);
     auto& routines = engine.Get<RoutineScheduler>();
     routines.Run(false);
-    ForEachLive(&Component::LateUpdate);
+    ForEachLive(kLateUpdate, &Component::LateUpdate);
 
     hooks = engine.hooks();
     const std::uint64_t renderStart = NowNs();
@@ -104,25 +104,43 @@ void FrameLoop::RunStarts() {
     }
 }
 
-void FrameLoop::ForEachLive(void (Component::*method)()) {
-    const std::size_t n = components_.size();
+void FrameLoop::ForEachLive(Pass pass, void (Component::*method)()) {
+    auto& slots = passes_[pass].slots;
+    const std::uint8_t idle = static_cast<std::uint8_t>(1u << pass);
+    const std::size_t n = slots.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = slots[i];
         if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->lifeActive_) continue;
         (c->*method)();
+        // The call may have destroyed it (its slot is empty then) or added components.
+        c = slots[i];
+        if (c && (c->idlePasses_ & idle)) {
+            slots[i] = nullptr;
+            c->loopIndex_[pass] = -1;
+            ++passes_[pass].free;
+        }
     }
 }
 
 void FrameLoop::Register(Component* c) {
-    c->loopIndex_ = static_cast<int>(components_.size());
-    components_.push_back(c);
+    c->looped_ = true;
+    ++count_;
+    for (int p = 0; p < kPassCount; ++p) {
+        c->loopIndex_[p] = static_cast<int>(passes_[p].slots.size());
+        passes_[p].slots.push_back(c);
+    }
 }
 
 void FrameLoop::Unregister(Component* c) {
-    if (c->loopIndex_ < 0) return;
-    components_[c->loopIndex_] = nullptr;
-    c->loopIndex_ = -1;
-    ++free_;
+    if (!c->looped_) return;
+    c->looped_ = false;
+    --count_;
+    for (int p = 0; p < kPassCount; ++p) {
+        if (c->loopIndex_[p] < 0) continue;
+        passes_[p].slots[static_cast<std::size_t>(c->loopIndex_[p])] = nullptr;
+        c->loopIndex_[p] = -1;
+        ++passes_[p].free;
+    }
 }
 
 void FrameLoop::QueueStart(Component* c) {
@@ -152,16 +170,19 @@ void FrameLoop::FlushDestroyed() {
 }
 
 void FrameLoop::Compact() {
-    if (free_ < 64 || free_ * 4 < components_.size()) return;
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < components_.size(); ++r) {
-        if (!components_[r]) continue;
-        components_[w] = components_[r];
-        components_[w]->loopIndex_ = static_cast<int>(w);
-        ++w;
+    for (int p = 0; p < kPassCount; ++p) {
+        auto& list = passes_[p];
+        if (list.free < 64 || list.free * 4 < list.slots.size()) continue;
+        std::size_t w = 0;
+        for (std::size_t r = 0; r < list.slots.size(); ++r) {
+            if (!list.slots[r]) continue;
+            list.slots[w] = list.slots[r];
+            list.slots[w]->loopIndex_[p] = static_cast<int>(w);
+            ++w;
+        }
+        list.slots.resize(w);
+        list.free = 0;
     }
-    components_.resize(w);
-    free_ = 0;
 }
 
 }  // namespace engine

@@ -38,7 +38,7 @@ public:
     void QueueDestroy(Object* o, float delay);
     /// Runs the deferred destruction now (tests and tools).
     void FlushDestroyed();
-    std::size_t componentCount() const { return components_.size() - free_; }
+    std::size_t componentCount() const { return count_; }
     const FrameStats& lastFrame() const { return stats_; }
     /// The frame being run: a subsystem adds its own share (the interface its uiMs).
     FrameStats& currentFrame() { return current_; }
@@ -46,15 +46,22 @@ public:
 private:
     void AdvanceTime();
     void RunStarts();
-    void ForEachLive(void (Component::*method)());
+    /// The per-frame passes; a component leaves a pass's list the first time it turns out not
+    /// to override that pass (most components have nothing to do every frame).
+    enum Pass { kFixedUpdate, kUpdate, kLateUpdate, kPassCount };
+    void ForEachLive(Pass pass, void (Component::*method)());
     void Compact();
 
     struct Pending {
         Ref<Object> object;
         double at;
     };
-    std::vector<Component*> components_;
-    std::size_t free_ = 0;
+    struct PassList {
+        std::vector<Component*> slots;  // in registration order; nullptr where one left
+        std::size_t free = 0;
+    };
+    PassList passes_[kPassCount];
+    std::size_t count_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Pending> pendingDestroy_;
     FrameStats stats_;

@@ -81,6 +81,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     } cb(from, to);
     cb.mask = static_cast<std::uint32_t>(layerMask);
     impl_->world.rayTest(from, to, cb);
+    impl_->RayTestParked(from, to, cb.mask, cb);
     if (!cb.hasHit()) return false;
     const Entry* e = EntryOf(cb.m_collisionObject);
     if (!e) return false;
@@ -105,7 +106,9 @@ void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
     if (was == ignore) return;
     std::vector<Entry*> touched;
     for (auto& e : impl_->entries)
-        if (e->inWorld && (e->layer == layer1 || e->layer == layer2)) touched.push_back(e.get());
+        if ((e->inWorld || e->parked) && (e->layer == layer1 || e->layer == layer2))
+            touched.push_back(e.get());
+    for (Entry* e : touched) impl_->Place(e);
     for (Entry* e : touched) impl_->StampFilter(e);  // all masks first: refreshing reads both sides
     for (Entry* e : touched) impl_->RefreshPairs(e);
 }
@@ -117,7 +120,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 PhysicsWorld::Stats PhysicsWorld::GetStats() const {
     Stats s;
     for (auto& e : impl_->entries) {
-        if (!e->inWorld) continue;
+        if (!e->inWorld && !e->parked) continue;
         if (e->kind == Entry::Kind::Static) {
             (e->trigger ? s.triggers : s.staticColliders)++;
             continue;

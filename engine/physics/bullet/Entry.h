@@ -93,6 +93,9 @@ struct Entry {
     bool trigger = false;
     bool kinematic = false;
     bool inWorld = false;
+    // Out of Bullet's world because its layer touches nothing: only ray casts look for it,
+    // so moving it (a turning ring carries hundreds) costs no broadphase work.
+    bool parked = false;
     bool dirty = false;
     bool compound = false;  // a body of several shapes (or one moved off its centre)
     glm::vec3 scale{1.0f};

@@ -34,8 +34,12 @@ void PhysicsWorld::Impl::DeleteEntry(Entry* e) {
 }
 
 void PhysicsWorld::Impl::AddToWorld(Entry* e) {
-    if (e->inWorld || !e->object) return;
+    if (e->inWorld || e->parked || !e->object) return;
     StampFilter(e);
+    if (Parks(e)) {
+        e->parked = true;
+        return;
+    }
     const int group = LayerGroup(e->layer), mask = static_cast<int>(collideMask[e->layer]);
     if (auto* rb = e->rigid())
         world.addRigidBody(rb, group, mask);
@@ -45,6 +49,7 @@ void PhysicsWorld::Impl::AddToWorld(Entry* e) {
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(Entry* e) {
+    e->parked = false;
     if (!e->inWorld) return;
     // Leaving the world is not the end of a contact: nothing is reported.
     {
@@ -53,6 +58,19 @@ void PhysicsWorld::Impl::RemoveFromWorld(Entry* e) {
     }
     e->inWorld = false;
     contacts.MarkStale();
+}
+
+void PhysicsWorld::Impl::Place(Entry* e) {
+    if (!e->object || Parks(e) == e->parked) return;
+    if (e->parked) {
+        // Joins at its last pose; the next sync moves it (its version is stale).
+        e->parked = false;
+        AddToWorld(e);
+        return;
+    }
+    if (!e->inWorld) return;
+    RemoveFromWorld(e);
+    e->parked = true;
 }
 
 void PhysicsWorld::Impl::MarkBodyDirty(Entry* e) {

@@ -94,6 +94,13 @@ struct PhysicsWorld::Impl {
     void DeleteEntry(Entry* e);
     void AddToWorld(Entry* e);
     void RemoveFromWorld(Entry* e);
+    /// A static entry whose layer touches nothing is parked out of the world, others join it.
+    bool Parks(const Entry* e) const { return e->kind == Entry::Kind::Static && collideMask[e->layer] == 0; }
+    /// Parks or un-parks an entry after its layer or the layer matrix changed.
+    void Place(Entry* e);
+    /// Brings the parked entries a ray with `mask` can see up to date and tests them.
+    void RayTestParked(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                       btCollisionWorld::RayResultCallback& cb);
     void MarkBodyDirty(Entry* e);
     static Rigidbody* FindOwner(const Collider* c);
     Entry* BodyEntry(Rigidbody* rb);

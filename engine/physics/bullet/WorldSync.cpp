@@ -84,12 +84,14 @@ void PhysicsWorld::Impl::Sync() {
     ProcessDirty();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         Entry* e = entries[i].get();
-        if (!e->inWorld) continue;
+        if (!e->inWorld && !e->parked) continue;
         if (e->go->layer() != e->layer) {
             e->layer = e->go->layer();
+            Place(e);
             StampFilter(e);
             RefreshPairs(e);
         }
+        if (e->parked) continue;  // its pose catches up when a ray looks for it
         const std::uint64_t v = e->transform->version();
         if (v == e->version) continue;
         e->version = v;
@@ -125,6 +127,34 @@ void PhysicsWorld::Impl::Sync() {
         world.updateSingleAabb(r);
     }
     ProcessDirty();
+}
+
+void PhysicsWorld::Impl::RayTestParked(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                                       btCollisionWorld::RayResultCallback& cb) {
+    auto seen = [mask](const Entry* e) { return e->parked && ((mask >> e->layer) & 1u); };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Entry* e = entries[i].get();
+        if (!seen(e)) continue;
+        const std::uint64_t v = e->transform->version();
+        if (v == e->version) continue;
+        const WorldPose w = PoseOf(e->transform);
+        if (ScaleChanged(w.scale, e->scale)) {
+            Collider* c = e->colliders.front();
+            DetachCollider(c);
+            dirtyColliders.emplace_back(c);
+            --i;  // the slot now holds another entry
+            continue;
+        }
+        e->version = v;
+        e->object->setWorldTransform(ColliderPose(w, e->colliders.front()->Shape()));
+    }
+    ProcessDirty();  // rebuilt at their new scale, and parked again
+    const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
+    for (auto& e : entries) {
+        if (!seen(e.get())) continue;
+        btCollisionObject* o = e->object.get();
+        btCollisionWorld::rayTestSingle(fromT, toT, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
 }
 
 void PhysicsWorld::Impl::Step(float dt) {

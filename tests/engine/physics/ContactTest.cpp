@@ -108,6 +108,33 @@ TEST_F(ContactTest, LayerMatrixLetsIgnoredLayersPassThrough) {
     EXPECT_LT(solid->transform()->position().y, -2.0f);
 }
 
+// A static collider on a layer that touches nothing is kept out of the simulation (a turning
+// ring carries hundreds of them), yet rays find it where it is now, and it is solid again at
+// its current place once its layer touches something.
+TEST_F(ContactTest, ALayerThatTouchesNothingIsSeenByRaysAndComesBackWhereItMoved) {
+    auto* floor = MakeFloor(0);
+    floor->SetLayer(6);
+    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(6, layer);
+    auto* ball = MakeBall("Ball", {3, 1, 0});
+    Simulate(1.0f);
+    EXPECT_LT(ball->transform()->position().y, -2.0f);
+    EXPECT_EQ(world().GetStats().staticColliders, 1);
+
+    floor->transform()->SetPosition({0, -10.5f, 0});  // top at -10
+    const Ray down({0, 5, 0}, {0, -1, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(down, hit, Physics::kInfinity, 1 << 6));
+    EXPECT_EQ(hit.collider->name(), "Floor");
+    EXPECT_NEAR(hit.distance, 15.0f, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast(down, hit, Physics::kInfinity, 1 << 0));
+
+    Physics::IgnoreLayerCollision(6, 0, false);
+    ball->transform()->SetPosition({3, -8, 0});
+    BodyOf(ball)->SetVelocity({0, 0, 0});
+    Simulate(1.5f);
+    EXPECT_NEAR(ball->transform()->position().y, -9.5f, 0.02f);
+}
+
 TEST_F(ContactTest, DestroyingAnObjectInsideACallbackIsSafe) {
     struct Killer : Component {
         void OnTriggerEnter(Collider* other) override { Destroy(other->gameObject()); }
