@@ -249,9 +249,10 @@ void AutoPlayer::Update() {
     Game* game = Game::HasInstance() ? Game::Instance() : nullptr;
     switch (state_) {
         case State::WaitLevel:
-            // A run that starts in the level itself: the level began before the bot was made.
-            if (game && !started_ && game->GetCurrentLevel() && game->hudCanvasGroup &&
-                game->hudCanvasGroup->interactable() && game->buttonsGroup) {
+            // A run that starts in the level itself: the level began before the bot was made
+            // (a level that has begun has its kinds; a scene just loaded has none yet).
+            if (game && !started_ && game->GetCurrentLevel() && !game->candiesPrefabs().empty() &&
+                game->hudCanvasGroup && game->hudCanvasGroup->interactable() && game->buttonsGroup) {
                 OnLevelStarted(game->levelIndex());
                 return;
             }

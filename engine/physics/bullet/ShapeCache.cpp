@@ -12,6 +12,7 @@ namespace engine::bullet {
 ShapeCache::MeshData* ShapeCache::Mesh(const std::shared_ptr<const CollisionMesh>& mesh) {
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end()) return &it->second;
+    DropIdleMeshes();
     MeshData& d = meshes_[mesh.get()];
     d.mesh = mesh;
     d.vertices.reserve(mesh->vertices.size() * 3);
@@ -29,6 +30,23 @@ ShapeCache::MeshData* ShapeCache::Mesh(const std::shared_ptr<const CollisionMesh
     d.arrays->addIndexedMesh(part, PHY_INTEGER);
     d.bvh = std::make_unique<btBvhTriangleMeshShape>(d.arrays.get(), true, true);
     return &d;
+}
+
+void ShapeCache::DropIdleMeshes() {
+    // Only this cache holds the mesh: nobody can ask for it again.
+    std::erase_if(meshes_,
+                  [](const auto& m) { return m.second.users <= 0 && m.second.mesh.use_count() == 1; });
+    for (;;) {
+        auto oldest = meshes_.end();
+        int idle = 0;
+        for (auto it = meshes_.begin(); it != meshes_.end(); ++it) {
+            if (it->second.users > 0) continue;
+            ++idle;
+            if (oldest == meshes_.end() || it->second.idleSince < oldest->second.idleSince) oldest = it;
+        }
+        if (idle <= kIdleMeshes) return;
+        meshes_.erase(oldest);
+    }
 }
 
 std::shared_ptr<btCollisionShape> ShapeCache::Shared(const Collider::ShapeDesc& d, const glm::vec3& scale,
@@ -50,7 +68,9 @@ std::shared_ptr<btCollisionShape> ShapeCache::Shared(const Collider::ShapeDesc& 
         made = std::shared_ptr<btCollisionShape>(raw, [this, mesh](btCollisionShape* shape) {
             delete shape;
             auto it = meshes_.find(mesh);
-            if (it != meshes_.end() && --it->second.users <= 0) meshes_.erase(it);
+            if (it == meshes_.end() || --it->second.users > 0) return;
+            it->second.idleSince = ++idleClock_;
+            DropIdleMeshes();
         });
     } else {
         made = std::shared_ptr<btCollisionShape>(Make(d, scale, forBody, name));

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,9 +41,14 @@ private:
         std::unique_ptr<btBvhTriangleMeshShape> bvh;
         std::vector<int> indices;
         std::vector<btScalar> vertices;
-        /// Live shapes drawing on `bvh`; the data goes with the last of them.
+        /// Live shapes drawing on `bvh`. Without users the data stays while someone else
+        /// still holds the mesh (the next level builds the same jar), and goes once only
+        /// this cache does.
         int users = 0;
+        std::uint64_t idleSince = 0;
     };
+    /// Idle meshes kept at most, the longest idle going first.
+    static constexpr int kIdleMeshes = 16;
 
     struct Key {
         int type;
@@ -55,6 +61,7 @@ private:
     };
 
     MeshData* Mesh(const std::shared_ptr<const CollisionMesh>& mesh);
+    void DropIdleMeshes();
     /// A shape for one collider with its object's world scale; nullptr when it has none.
     std::unique_ptr<btCollisionShape> Make(const Collider::ShapeDesc& d, const glm::vec3& scale, bool forBody,
                                            const std::string& name);
@@ -63,6 +70,7 @@ private:
     std::unordered_map<const CollisionMesh*, MeshData> meshes_;
     std::map<Key, std::weak_ptr<btCollisionShape>> shapes_;
     std::size_t sweptSize_ = 0;
+    std::uint64_t idleClock_ = 0;
 };
 
 }  // namespace engine::bullet
