@@ -28,6 +28,7 @@ void AddPrefsCommands(CLI::App& app, const GlobalOptions& globals);
 void AddLevelCommands(CLI::App& app, const GlobalOptions& globals);
 void AddProgressCommands(CLI::App& app, const GlobalOptions& globals);
 void AddRenderIconsCommand(CLI::App& app, const GlobalOptions& globals);
+void AddRenderGlyphsCommand(CLI::App& app, const GlobalOptions& globals);
 void AddRenderReferencesCommand(CLI::App& app, const GlobalOptions& globals);
 void AddRenderSoundsCommand(CLI::App& app, const GlobalOptions& globals);
 void AddQaLevelsCommand(CLI::App& app, const GlobalOptions& globals);

@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     author::AddLevelCommands(app, globals);
     author::AddProgressCommands(app, globals);
     author::AddRenderIconsCommand(app, globals);
+    author::AddRenderGlyphsCommand(app, globals);
     author::AddRenderReferencesCommand(app, globals);
     author::AddRenderSoundsCommand(app, globals);
     author::AddQaLevelsCommand(app, globals);

@@ -130,6 +130,21 @@ bool Font::Render(char32_t c) {
     return true;
 }
 
+bool Font::Adopt(char32_t c, const Glyph& glyph, const std::uint8_t* pixels, int width, int height) {
+    Glyph g = glyph;
+    g.rendered = true;
+    g.uv = {};
+    if (g.visible) {
+        auto region = atlas_ && width > 0 && height > 0 ? atlas_->Allocate(width, height) : std::nullopt;
+        if (!region) return false;
+        atlas_->Write(*region, pixels, width);
+        const float s = 1.0f / UIAtlas::kSize;
+        g.uv = {region->x * s, (region->y + height) * s, width * s, -height * s};
+    }
+    glyphs_[c] = g;
+    return true;
+}
+
 float Font::Kerning(char32_t left, char32_t right) {
     const Glyph& a = GetGlyph(left);
     const Glyph& b = GetGlyph(right);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -43,6 +44,11 @@ public:
     const Glyph& GetGlyph(char32_t c);
     /// Makes sure the glyph's picture is in the atlas; false when the atlas is full.
     bool Render(char32_t c);
+    /// Takes a glyph made earlier (a prebuilt glyph file): its metrics and, when visible, its
+    /// w x h picture, copied into the atlas. False when the atlas is full.
+    bool Adopt(char32_t c, const Glyph& glyph, const std::uint8_t* pixels, int width, int height);
+    /// The glyphs made so far, for writing them out.
+    const std::unordered_map<char32_t, Glyph>& glyphs() const { return glyphs_; }
     /// Horizontal kerning between two characters in base pixels.
     float Kerning(char32_t left, char32_t right);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/GlyphFile.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectMask2D.h"
@@ -195,12 +196,33 @@ bool UISystem::WarmGlyphs(double budgetMs) {
         Font* f = font(warmNext_ >= kPrintable);
         const auto c = static_cast<char32_t>(0x20 + warmNext_ % kPrintable);
         ++warmNext_;
-        if (f) f->Render(c);
+        if (!f || f->GetGlyph(c).rendered) continue;  // loaded from the glyph file, or made already
+        f->Render(c);
         if (std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() >
             budgetMs)
             break;
     }
     return warmNext_ >= 2 * kPrintable;
+}
+
+bool UISystem::SaveGlyphs(const std::string& path, std::string* error) {
+    while (!WarmGlyphs(1e9)) {
+    }
+    if (!font(false) || !font(true)) {
+        if (error) *error = "the interface fonts cannot be opened";
+        return false;
+    }
+    return GlyphFile::Save(path, {font(false), font(true)}, *atlas_, error);
+}
+
+bool UISystem::LoadGlyphs(const std::string& path, std::string* error) {
+    Font* regular = font(false);
+    Font* bold = font(true);
+    if (!regular || !bold) {
+        if (error) *error = "the interface fonts cannot be opened";
+        return false;
+    }
+    return GlyphFile::Load(path, {regular, bold}, error) >= 0;
 }
 
 void UISystem::Render() {

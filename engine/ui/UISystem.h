@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -62,6 +63,12 @@ public:
     /// Renders a few more of the printable glyphs of both fonts, for at most `budgetMs`
     /// (at least one glyph); true once all are made. Called by Render every frame.
     bool WarmGlyphs(double budgetMs);
+
+    /// Renders the printable glyphs of both fonts and writes them to `path` (at build time).
+    bool SaveGlyphs(const std::string& path, std::string* error);
+    /// Takes the glyphs of a file SaveGlyphs wrote, so none is rendered while the game runs;
+    /// false with a reason (the glyphs are then made a few a frame, as without a file).
+    bool LoadGlyphs(const std::string& path, std::string* error);
 
     /// Switches the drawing off and on (layout and input still run).
     void SetRenderEnabled(bool on) { renderEnabled_ = on; }

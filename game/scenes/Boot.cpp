@@ -5,6 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/ContentPaths.h"
+#include "game/content/GlyphPictures.h"
 #include "game/content/ItemIcons.h"
 #include "game/core/Settings.h"
 #include "game/levels/ChallengeLevels.h"
@@ -31,6 +32,7 @@ bool BootGame(const BootOptions& options, std::string* error) {
     }
     // Icons are generated into the build; a missing one shows as an empty picture.
     ItemIcons::LoadInto(ContentLibrary::Get().levelSet(), ItemIcons::DefaultDir());
+    GlyphPictures::Install(GlyphPictures::DefaultPath());
     // Sounds are rendered into the build; without them the game is silent.
     if (!SoundLibrary::Install(dir, SoundLibrary::DefaultDir(), why)) {
         if (error) *error = why;
