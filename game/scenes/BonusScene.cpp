@@ -129,13 +129,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     auto* well = UIStyle::ShapeImage(top, "Fill", engine::Shape::RoundedRect(20).WithBorder(5, p.goldEdge),
                                      p.well, {0, -82}, {620, 40});
     well->SetRaycastTarget(false);
-    auto* fill = UIStyle::ShapeImage(well->transform(), "Amount", engine::Shape::RoundedRect(16), p.gold,
-                                     {0, 0}, {606, 28});
-    fill->SetType(engine::Image::Type::Filled);
-    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    fill->SetFillAmount(0);
-    fill->SetRaycastTarget(false);
-    bar->imageFill = fill;
+    bar->imageFill = UIStyle::HorizontalFill(well, "Amount", engine::Shape::RoundedRect(16), p.gold, 6);
     return hud;
 }
 

@@ -87,13 +87,7 @@ engine::CanvasGroup* AddHud(GameChallengeLevel& game) {
     auto* well = UIStyle::ShapeImage(top, "Fill", engine::Shape::RoundedRect(20).WithBorder(5, p.cardEdge),
                                      p.well, {0, -82}, {620, 40});
     well->SetRaycastTarget(false);
-    auto* fill = UIStyle::ShapeImage(well->transform(), "Amount", engine::Shape::RoundedRect(16), p.pink,
-                                     {0, 0}, {606, 28});
-    fill->SetType(engine::Image::Type::Filled);
-    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    fill->SetFillAmount(0);
-    fill->SetRaycastTarget(false);
-    bar->imageFill = fill;
+    bar->imageFill = UIStyle::HorizontalFill(well, "Amount", engine::Shape::RoundedRect(16), p.pink, 6);
     bar->orderRow = UIStyle::Rect(top, "orderRow", {0, -150}, {700, 70});
     return hud;
 }

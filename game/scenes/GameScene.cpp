@@ -155,12 +155,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
         auto* back = UIStyle::ShapeImage(top, "Slider" + std::to_string(i), engine::Shape::RoundedRect(20),
                                          p.well, at, {400, 40});
         back->SetRaycastTarget(false);
-        auto* fill = UIStyle::ShapeImage(back->transform(), "Fill", engine::Shape::RoundedRect(20), p.pink,
-                                         {0, 0}, {400, 40});
-        fill->SetType(engine::Image::Type::Filled);
-        fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-        fill->SetFillAmount(0);
-        fill->SetRaycastTarget(false);
+        auto* fill = UIStyle::HorizontalFill(back, "Fill", engine::Shape::RoundedRect(20), p.pink);
         auto* badge =
             UIStyle::ShapeImage(back->transform(), "Badge",
                                 engine::Shape::Of(engine::ShapeKind::Circle).WithBorder(4, p.cardEdge),
@@ -213,13 +208,8 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     auto* bar = UIStyle::ShapeImage(top, "MeterController", engine::Shape::RoundedRect(20), p.well,
                                     {-110, -150}, {680, 40});
     bar->SetRaycastTarget(false);
-    auto* barFill = UIStyle::ShapeImage(bar->transform(), "imageFill", engine::Shape::RoundedRect(20),
-                                        p.purple, {0, 0}, {680, 40});
+    auto* barFill = UIStyle::HorizontalFill(bar, "imageFill", engine::Shape::RoundedRect(20), p.purple);
     barFill->SetGradientBottom(UIStyle::Darker(p.purple, 0.12f));
-    barFill->SetType(engine::Image::Type::Filled);
-    barFill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    barFill->SetFillAmount(0);
-    barFill->SetRaycastTarget(false);
     auto* badge = UIStyle::ShapeImage(bar->transform(), "Badge",
                                       engine::Shape::Of(engine::ShapeKind::Circle).WithBorder(4, p.cardEdge),
                                       p.card, {-385, 0}, {64, 64});

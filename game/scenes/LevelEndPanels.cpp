@@ -244,12 +244,7 @@ void AddResult(engine::RectTransform* view, PanelLevelCompleted& panel) {
     constexpr float kBar = 840, kMark = 96;
     auto* well = UIStyle::ShapeImage(body, "Meter", Shape::RoundedRect(32), p.well, {0, 235}, {kBar, 60});
     well->SetRaycastTarget(false);
-    auto* fill = UIStyle::ShapeImage(well->transform(), "imageFill", Shape::RoundedRect(30), p.pink, {0, 0},
-                                     {kBar, 60});
-    fill->SetType(engine::Image::Type::Filled);
-    fill->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    fill->SetFillAmount(0);
-    fill->SetRaycastTarget(false);
+    auto* fill = UIStyle::HorizontalFill(well, "imageFill", Shape::RoundedRect(30), p.pink);
     auto* meterGo = well->gameObject();
     auto* meter = meterGo->AddComponent<UILevelCompleteMeter>();
     meter->playOnAwake = false;

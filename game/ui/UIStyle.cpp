@@ -75,6 +75,17 @@ Image* UIStyle::ShapeImage(engine::Transform* parent, const std::string& name, c
     return img;
 }
 
+Image* UIStyle::HorizontalFill(Image* well, const std::string& name, const Shape& shape, const Color& color,
+                               float inset) {
+    const glm::vec2 size = well->rectTransform()->sizeDelta() - glm::vec2(2 * inset);
+    auto* fill = ShapeImage(well->transform(), name, shape, color, {0, 0}, size);
+    fill->SetType(Image::Type::Filled);
+    fill->SetFillMethod(Image::FillMethod::Horizontal);
+    fill->SetFillAmount(0);
+    fill->SetRaycastTarget(false);
+    return fill;
+}
+
 Image* UIStyle::Shadow(engine::Transform* parent, glm::vec2 pos, glm::vec2 size, float radius, float softness,
                        float alpha) {
     auto* img = ShapeImage(parent, "Shadow", Shape::RoundedRect(radius).WithSoftness(softness),

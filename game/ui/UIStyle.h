@@ -66,6 +66,11 @@ public:
     static engine::Image* ShapeImage(engine::Transform* parent, const std::string& name,
                                      const engine::Shape& shape, const engine::Color& color, glm::vec2 pos,
                                      glm::vec2 size);
+    /// The part of a bar that fills from the left, inside `well` and `inset` smaller on each side;
+    /// it starts empty and lets pointer rays through.
+    static engine::Image* HorizontalFill(engine::Image* well, const std::string& name,
+                                         const engine::Shape& shape, const engine::Color& color,
+                                         float inset = 0);
     /// A soft shadow under something of `size` at `pos`.
     static engine::Image* Shadow(engine::Transform* parent, glm::vec2 pos, glm::vec2 size, float radius,
                                  float softness = 18.0f, float alpha = 0.28f);

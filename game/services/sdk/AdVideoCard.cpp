@@ -80,13 +80,7 @@ AdVideoCard* AdVideoCard::Create(LocalAdNetwork* network) {
     auto* bar =
         UIStyle::ShapeImage(st, "Bar", Shape::RoundedRect(18), {1, 1, 1, 0.55f}, {0, -600}, {780, 36});
     bar->SetRaycastTarget(false);
-    auto* progress = UIStyle::ShapeImage(bar->rectTransform(), "Progress", Shape::RoundedRect(18), p.green,
-                                         {0, 0}, {780, 36});
-    progress->SetType(engine::Image::Type::Filled);
-    progress->SetFillMethod(engine::Image::FillMethod::Horizontal);
-    progress->SetFillAmount(0);
-    progress->SetRaycastTarget(false);
-    card->imageProgress = progress;
+    card->imageProgress = UIStyle::HorizontalFill(bar, "Progress", Shape::RoundedRect(18), p.green);
 
     // The countdown pill sits top left, the close button top right, inside the safe area.
     auto* pill = UIStyle::ShapeImage(safe, "Countdown", Shape::RoundedRect(40), {0, 0, 0, 0.45f}, {290, -90},
