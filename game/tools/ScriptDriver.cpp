@@ -91,122 +91,151 @@ void ScriptDriver::BeginFrame() {
 }
 
 bool ScriptDriver::Run(const Step& step) {
-    const auto& c = step.command;
-    const std::string name = ScriptParser::CommandOf(c);
-    const nlohmann::json& arg = c[name];
-    const int frame = engine::Time::frameCount();
-    if (!stepStarted_) {
-        stepStarted_ = true;
-        // Every step has a deadline in real time; a wait's own length counts towards it.
-        float timeout = c.contains("timeout") && c["timeout"].is_number() ? c["timeout"].get<float>() : 30.0f;
-        if (!c.contains("timeout") && name == "wait_seconds" && arg.is_number()) timeout += arg.get<float>();
-        if (!c.contains("timeout") && name == "wait_frames" && arg.is_number_integer())
-            timeout += arg.get<float>() / 60.0f;
-        deadline_ = engine::Time::unscaledTime() + timeout;
-        logMark_ =
-            engine::Log::CountContaining(arg.is_string() ? arg.get<std::string>() : std::string("\x01"));
-        if (name == "wait_frames") waitUntilFrame_ = frame + (arg.is_number_integer() ? arg.get<int>() : 0);
-        if (name == "wait_seconds")
-            waitUntilTime_ = engine::Time::time() + (arg.is_number() ? arg.get<float>() : 0);
-        if (name == "wait_event") raised_.erase(arg.is_string() ? arg.get<std::string>() : "");
-    }
-    const bool timedOut = engine::Time::unscaledTime() > deadline_;
-    glm::vec2 p;
-    if (name == "wait_frames") {
-        if (!arg.is_number_integer()) return Fail(step, "wait_frames needs a whole number"), false;
-        if (frame >= waitUntilFrame_) return true;
-        if (timedOut) return Fail(step, "timed out waiting for the frames"), false;
-        return false;
-    }
-    if (name == "wait_seconds") {
-        if (!arg.is_number()) return Fail(step, "wait_seconds needs a number"), false;
-        if (engine::Time::time() >= waitUntilTime_) return true;
-        // Game time stands still while a pausing panel is up: the deadline is in real time.
-        if (timedOut) return Fail(step, "timed out waiting for the seconds"), false;
-        return false;
-    }
-    if (name == "key_down" || name == "key_up" || name == "key") {
-        if (!arg.is_string()) return Fail(step, name + " needs a key name"), false;
-        engine::Input::InjectKey(arg.get<std::string>(), name != "key_up");
-        if (name == "key") pendingKeyUp_ = arg.get<std::string>();
-        return true;
-    }
-    if (name == "mouse_down" || name == "mouse_up") {
-        if (!ReadPoint(arg, p)) return Fail(step, name + " needs [x, y]"), false;
-        engine::Input::InjectMousePosition(p);
-        engine::Input::InjectMouseButton(0, name == "mouse_down");
-        return true;
-    }
-    if (name == "touch") {
-        bool ok = arg.is_object() && arg.contains("id") && arg["id"].is_number_integer() &&
-                  arg.contains("phase") && arg["phase"].is_string() && arg.contains("pos") &&
-                  ReadPoint(arg["pos"], p);
-        const engine::TouchPhase phase =
-            ok ? PhaseOf(arg["phase"].get<std::string>(), ok) : engine::TouchPhase::Canceled;
-        if (!ok)
-            return Fail(step, "touch needs {\"id\", \"phase\" (began|moved|stationary|ended), \"pos\"}"),
-                   false;
-        engine::Input::InjectTouch(arg["id"].get<int>(), phase, p);
-        return true;
-    }
-    if (name == "click") {
-        if (!arg.is_string()) return Fail(step, "click needs an object path"), false;
-        const std::string path = arg.get<std::string>();
-        engine::GameObject* go = FindByPath(path);
-        if (!go) return Fail(step, "no object " + path), false;
-        if (!go->activeInHierarchy() || engine::CanvasGroup::EffectiveAlpha(go) <= 0.0f)
-            return Fail(step, path + " is not visible"), false;
-        auto* selectable = go->GetComponent<engine::Selectable>();
-        if (!engine::CanvasGroup::IsInteractable(go) || (selectable && !selectable->interactable()))
-            return Fail(step, path + " is not interactable"), false;
-        auto* rect = dynamic_cast<engine::RectTransform*>(go->transform());
-        if (!rect) return Fail(step, path + " is not an interface object"), false;
-        const auto corners = rect->GetWorldCorners();
-        const glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
-        engine::Input::InjectMousePosition(centre);
-        engine::Input::InjectMouseButton(0, true);
-        pendingMouseUp_ = true;
-        return true;
-    }
-    if (name == "drag") return RunDrag(step, arg);
-    if (name == "wait_event") {
-        if (!arg.is_string()) return Fail(step, "wait_event needs a channel name"), false;
-        if (raised_.count(arg.get<std::string>())) return true;
-        if (timedOut) return Fail(step, "timed out waiting for " + arg.get<std::string>()), false;
-        return false;
-    }
-    if (name == "wait_panel") {
-        if (!arg.is_string()) return Fail(step, "wait_panel needs a panel title"), false;
-        if (PanelManager::HasInstance())
-            if (engine::GameObject* panel = PanelManager::Instance()->findPanel(arg.get<std::string>()))
-                if (panel->activeInHierarchy()) return true;
-        if (timedOut) return Fail(step, "timed out waiting for the panel " + arg.get<std::string>()), false;
-        return false;
-    }
-    if (name == "wait_log") {
-        if (!arg.is_string()) return Fail(step, "wait_log needs a text"), false;
-        if (engine::Log::CountContaining(arg.get<std::string>()) > logMark_) return true;
-        if (timedOut)
-            return Fail(step, "timed out waiting for the log line '" + arg.get<std::string>() + "'"), false;
-        return false;
-    }
-    if (name == "screenshot") {
-        if (!arg.is_string()) return Fail(step, "screenshot needs a file name"), false;
-        if (!engine::Screen::graphicsAvailable()) return Fail(step, "no screenshot without graphics"), false;
-        StartCoroutine(CaptureCo(arg.get<std::string>(), step.line));
-        return true;
-    }
-    if (name == "quit") {
-        engine::Engine::Current().Quit();
-        return true;
-    }
-    Fail(step, "unknown command " + name);
+    using Runner = bool (ScriptDriver::*)(const Step&, const std::string&, const nlohmann::json&);
+    static const std::map<std::string, Runner> kRunners = {{"wait_frames", &ScriptDriver::RunWaitFrames},
+                                                           {"wait_seconds", &ScriptDriver::RunWaitSeconds},
+                                                           {"key_down", &ScriptDriver::RunKey},
+                                                           {"key_up", &ScriptDriver::RunKey},
+                                                           {"key", &ScriptDriver::RunKey},
+                                                           {"mouse_down", &ScriptDriver::RunMouse},
+                                                           {"mouse_up", &ScriptDriver::RunMouse},
+                                                           {"touch", &ScriptDriver::RunTouch},
+                                                           {"click", &ScriptDriver::RunClick},
+                                                           {"drag", &ScriptDriver::RunDrag},
+                                                           {"wait_event", &ScriptDriver::RunWaitEvent},
+                                                           {"wait_panel", &ScriptDriver::RunWaitPanel},
+                                                           {"wait_log", &ScriptDriver::RunWaitLog},
+                                                           {"screenshot", &ScriptDriver::RunScreenshot},
+                                                           {"quit", &ScriptDriver::RunQuit}};
+    const std::string name = ScriptParser::CommandOf(step.command);
+    const nlohmann::json& arg = step.command[name];
+    if (!stepStarted_) StartStep(name, step.command, arg);
+    const auto runner = kRunners.find(name);
+    if (runner == kRunners.end()) return Fail(step, "unknown command " + name), false;
+    return (this->*runner->second)(step, name, arg);
+}
+
+void ScriptDriver::StartStep(const std::string& name, const nlohmann::json& c, const nlohmann::json& arg) {
+    stepStarted_ = true;
+    // Every step has a deadline in real time; a wait's own length counts towards it.
+    float timeout = c.contains("timeout") && c["timeout"].is_number() ? c["timeout"].get<float>() : 30.0f;
+    if (!c.contains("timeout") && name == "wait_seconds" && arg.is_number()) timeout += arg.get<float>();
+    if (!c.contains("timeout") && name == "wait_frames" && arg.is_number_integer())
+        timeout += arg.get<float>() / 60.0f;
+    deadline_ = engine::Time::unscaledTime() + timeout;
+    logMark_ = engine::Log::CountContaining(arg.is_string() ? arg.get<std::string>() : std::string("\x01"));
+    if (name == "wait_frames")
+        waitUntilFrame_ = engine::Time::frameCount() + (arg.is_number_integer() ? arg.get<int>() : 0);
+    if (name == "wait_seconds")
+        waitUntilTime_ = engine::Time::time() + (arg.is_number() ? arg.get<float>() : 0);
+    if (name == "wait_event") raised_.erase(arg.is_string() ? arg.get<std::string>() : "");
+}
+
+bool ScriptDriver::TimedOut() const {
+    return engine::Time::unscaledTime() > deadline_;
+}
+
+bool ScriptDriver::RunWaitFrames(const Step& step, const std::string&, const nlohmann::json& arg) {
+    if (!arg.is_number_integer()) return Fail(step, "wait_frames needs a whole number"), false;
+    if (engine::Time::frameCount() >= waitUntilFrame_) return true;
+    if (TimedOut()) return Fail(step, "timed out waiting for the frames"), false;
     return false;
+}
+
+bool ScriptDriver::RunWaitSeconds(const Step& step, const std::string&, const nlohmann::json& arg) {
+    if (!arg.is_number()) return Fail(step, "wait_seconds needs a number"), false;
+    if (engine::Time::time() >= waitUntilTime_) return true;
+    // Game time stands still while a pausing panel is up: the deadline is in real time.
+    if (TimedOut()) return Fail(step, "timed out waiting for the seconds"), false;
+    return false;
+}
+
+bool ScriptDriver::RunKey(const Step& step, const std::string& name, const nlohmann::json& arg) {
+    if (!arg.is_string()) return Fail(step, name + " needs a key name"), false;
+    engine::Input::InjectKey(arg.get<std::string>(), name != "key_up");
+    if (name == "key") pendingKeyUp_ = arg.get<std::string>();
+    return true;
+}
+
+bool ScriptDriver::RunMouse(const Step& step, const std::string& name, const nlohmann::json& arg) {
+    glm::vec2 p;
+    if (!ReadPoint(arg, p)) return Fail(step, name + " needs [x, y]"), false;
+    engine::Input::InjectMousePosition(p);
+    engine::Input::InjectMouseButton(0, name == "mouse_down");
+    return true;
+}
+
+bool ScriptDriver::RunTouch(const Step& step, const std::string&, const nlohmann::json& arg) {
+    glm::vec2 p;
+    bool ok = arg.is_object() && arg.contains("id") && arg["id"].is_number_integer() &&
+              arg.contains("phase") && arg["phase"].is_string() && arg.contains("pos") &&
+              ReadPoint(arg["pos"], p);
+    const engine::TouchPhase phase =
+        ok ? PhaseOf(arg["phase"].get<std::string>(), ok) : engine::TouchPhase::Canceled;
+    if (!ok)
+        return Fail(step, "touch needs {\"id\", \"phase\" (began|moved|stationary|ended), \"pos\"}"), false;
+    engine::Input::InjectTouch(arg["id"].get<int>(), phase, p);
+    return true;
+}
+
+bool ScriptDriver::RunClick(const Step& step, const std::string&, const nlohmann::json& arg) {
+    if (!arg.is_string()) return Fail(step, "click needs an object path"), false;
+    const std::string path = arg.get<std::string>();
+    engine::GameObject* go = FindByPath(path);
+    if (!go) return Fail(step, "no object " + path), false;
+    if (!go->activeInHierarchy() || engine::CanvasGroup::EffectiveAlpha(go) <= 0.0f)
+        return Fail(step, path + " is not visible"), false;
+    auto* selectable = go->GetComponent<engine::Selectable>();
+    if (!engine::CanvasGroup::IsInteractable(go) || (selectable && !selectable->interactable()))
+        return Fail(step, path + " is not interactable"), false;
+    auto* rect = dynamic_cast<engine::RectTransform*>(go->transform());
+    if (!rect) return Fail(step, path + " is not an interface object"), false;
+    const auto corners = rect->GetWorldCorners();
+    engine::Input::InjectMousePosition((glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f);
+    engine::Input::InjectMouseButton(0, true);
+    pendingMouseUp_ = true;
+    return true;
+}
+
+bool ScriptDriver::RunWaitEvent(const Step& step, const std::string&, const nlohmann::json& arg) {
+    if (!arg.is_string()) return Fail(step, "wait_event needs a channel name"), false;
+    if (raised_.count(arg.get<std::string>())) return true;
+    if (TimedOut()) return Fail(step, "timed out waiting for " + arg.get<std::string>()), false;
+    return false;
+}
+
+bool ScriptDriver::RunWaitPanel(const Step& step, const std::string&, const nlohmann::json& arg) {
+    if (!arg.is_string()) return Fail(step, "wait_panel needs a panel title"), false;
+    if (PanelManager::HasInstance())
+        if (engine::GameObject* panel = PanelManager::Instance()->findPanel(arg.get<std::string>()))
+            if (panel->activeInHierarchy()) return true;
+    if (TimedOut()) return Fail(step, "timed out waiting for the panel " + arg.get<std::string>()), false;
+    return false;
+}
+
+bool ScriptDriver::RunWaitLog(const Step& step, const std::string&, const nlohmann::json& arg) {
+    if (!arg.is_string()) return Fail(step, "wait_log needs a text"), false;
+    if (engine::Log::CountContaining(arg.get<std::string>()) > logMark_) return true;
+    if (TimedOut())
+        return Fail(step, "timed out waiting for the log line '" + arg.get<std::string>() + "'"), false;
+    return false;
+}
+
+bool ScriptDriver::RunScreenshot(const Step& step, const std::string&, const nlohmann::json& arg) {
+    if (!arg.is_string()) return Fail(step, "screenshot needs a file name"), false;
+    if (!engine::Screen::graphicsAvailable()) return Fail(step, "no screenshot without graphics"), false;
+    StartCoroutine(CaptureCo(arg.get<std::string>(), step.line));
+    return true;
+}
+
+bool ScriptDriver::RunQuit(const Step&, const std::string&, const nlohmann::json&) {
+    engine::Engine::Current().Quit();
+    return true;
 }
 
 // A press at `from`, a straight move to `to` over `seconds` of game time, a release one frame
 // later. `from` may name an object: its centre on screen.
-bool ScriptDriver::RunDrag(const Step& step, const nlohmann::json& arg) {
+bool ScriptDriver::RunDrag(const Step& step, const std::string&, const nlohmann::json& arg) {
     if (!dragging_) {
         const char* usage = "drag needs {\"from\": [x, y] or an object path, \"to\": [x, y], \"seconds\": s}";
         if (!arg.is_object() || !arg.contains("from") || !arg.contains("to") ||

@@ -38,8 +38,23 @@ public:
 private:
     /// Runs the current step; true when it is done and the next may start.
     bool Run(const Step& step);
+    /// A step's first frame: its real-time deadline and what its wait waits for.
+    void StartStep(const std::string& name, const nlohmann::json& command, const nlohmann::json& arg);
+    bool TimedOut() const;
     void Fail(const Step& step, const std::string& why);
-    bool RunDrag(const Step& step, const nlohmann::json& arg);
+    // One per command: true when the step is done, false while it waits or after a failure.
+    bool RunWaitFrames(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunWaitSeconds(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunKey(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunMouse(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunTouch(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunClick(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunDrag(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunWaitEvent(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunWaitPanel(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunWaitLog(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunScreenshot(const Step& step, const std::string& name, const nlohmann::json& arg);
+    bool RunQuit(const Step& step, const std::string& name, const nlohmann::json& arg);
     engine::Routine CaptureCo(std::string path, int line);
 
     std::string path_;
