@@ -43,19 +43,22 @@ std::string ProcessPool::ProgramDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-int ProcessPool::Run(const std::vector<Job>& jobs, const Finished& finished,
-                     const std::function<void()>& tick) {
+std::string ProcessPool::Run(const std::vector<Job>& jobs, const std::function<void()>& tick) {
     std::map<pid_t, int> running;
     std::size_t next = 0;
-    int failures = 0;
+    std::string failed;
+    auto fail = [&](int index, int code) {
+        const Job& job = jobs[static_cast<std::size_t>(index)];
+        failed += job.what + " (exit " + std::to_string(code) +
+                  (job.logFile.empty() ? "" : ", log " + job.logFile) + ")\n";
+    };
     auto lastTick = std::chrono::steady_clock::now();
     while (next < jobs.size() || !running.empty()) {
         while (next < jobs.size() && static_cast<int>(running.size()) < jobs_) {
             const int index = static_cast<int>(next++);
             const pid_t pid = Spawn(jobs[static_cast<std::size_t>(index)]);
             if (pid < 0) {
-                ++failures;
-                if (finished) finished(index, 127);
+                fail(index, 127);
                 continue;
             }
             running[pid] = index;
@@ -67,8 +70,7 @@ int ProcessPool::Run(const std::vector<Job>& jobs, const Finished& finished,
             if (it == running.end()) continue;
             const int code =
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-            if (code != 0) ++failures;
-            if (finished) finished(it->second, code);
+            if (code != 0) fail(it->second, code);
             running.erase(it);
             continue;
         }
@@ -80,7 +82,7 @@ int ProcessPool::Run(const std::vector<Job>& jobs, const Finished& finished,
         }
     }
     if (tick) tick();
-    return failures;
+    return failed;
 }
 
 }  // namespace author

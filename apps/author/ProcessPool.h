@@ -13,15 +13,16 @@ public:
         std::vector<std::string> argv;
         /// Where the child's stdout and stderr go ("" for /dev/null).
         std::string logFile;
+        /// What the job does, for the failure report ("seed 1 levels 0-24").
+        std::string what;
     };
-    /// Called when a job ends: its index and exit code (128 + signal when killed).
-    using Finished = std::function<void(int job, int exitCode)>;
 
     explicit ProcessPool(int jobs) : jobs_(jobs < 1 ? 1 : jobs) {}
 
-    /// Runs every job; `tick` is called about five times a second while they run. Returns
-    /// the number of jobs that failed (could not start or exited non-zero).
-    int Run(const std::vector<Job>& jobs, const Finished& finished, const std::function<void()>& tick = {});
+    /// Runs every job; `tick` is called about five times a second while they run. Returns a
+    /// line per job that failed (could not start, or exited non-zero): what it did, its exit
+    /// code (127 when it could not start, 128 + signal when killed) and its log; "" when none.
+    std::string Run(const std::vector<Job>& jobs, const std::function<void()>& tick = {});
 
     /// The folder of the running program (where its sibling programs are).
     static std::string ProgramDir();

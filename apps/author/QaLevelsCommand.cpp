@@ -112,7 +112,8 @@ void QaLevels(const GlobalOptions& globals, const QaOptions& o) {
                 {{gameBin, "--no-render", "--autoplay", "--autoplay-range",
                   std::to_string(a) + ":" + std::to_string(b), "--seed", std::to_string(seed), "--data-dir",
                   (work / name).string(), "--report", part.report, "--content-dir", globals.contentDir},
-                 part.log});
+                 part.log,
+                 "seed " + std::to_string(seed) + " levels " + std::to_string(a) + "-" + std::to_string(b)});
             parts.push_back(std::move(part));
         }
     }
@@ -127,17 +128,7 @@ void QaLevels(const GlobalOptions& globals, const QaOptions& o) {
         bar.Update(done);
     };
     const auto start = std::chrono::steady_clock::now();
-    std::string failed;
-    ProcessPool pool(o.jobs);
-    pool.Run(
-        jobs,
-        [&](int job, int code) {
-            if (code == 0) return;
-            const Part& p = parts[static_cast<std::size_t>(job)];
-            failed += "seed " + std::to_string(p.seed) + " levels " + std::to_string(p.a) + "-" +
-                      std::to_string(p.b) + " (exit " + std::to_string(code) + ", log " + p.log + ")\n";
-        },
-        tick);
+    const std::string failed = ProcessPool(o.jobs).Run(jobs, tick);
     tick();
     bar.Done();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

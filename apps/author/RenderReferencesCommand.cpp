@@ -48,7 +48,6 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
 
     const std::string game = (fs::path(ProcessPool::ProgramDir()) / "confetto").string();
     std::vector<ProcessPool::Job> jobs;
-    std::vector<std::pair<int, int>> ranges;
     for (int a = o.from; a <= last; a += o.chunk) {
         const int b = std::min(last, a + o.chunk - 1);
         const std::string name = "job-" + std::to_string(a);
@@ -56,15 +55,15 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
         jobs.push_back({{game, "--headless", "--render-references", o.out, "--render-range",
                          std::to_string(a) + ":" + std::to_string(b), "--data-dir", (work / name).string(),
                          "--seed", "1", "--size", o.size, "--content-dir", globals.contentDir},
-                        (work / (name + ".log")).string()});
-        ranges.emplace_back(a, b);
+                        (work / (name + ".log")).string(),
+                        "levels " + std::to_string(a) + "-" + std::to_string(b)});
     }
     if (o.challenges) {
         jobs.push_back({{game, "--headless", "--render-references", o.out, "--render-challenges",
                          "--data-dir", (work / "challenges").string(), "--seed", "1", "--size", o.size,
                          "--content-dir", globals.contentDir},
-                        (work / "challenges.log").string()});
-        ranges.emplace_back(-1, -1);
+                        (work / "challenges.log").string(),
+                        "the challenge puzzles"});
     }
     // Old pictures of the range go first, so progress counts only new ones.
     for (int i = o.from; i <= last; ++i)
@@ -87,22 +86,7 @@ void RenderReferences(const GlobalOptions& globals, const ReferenceOptions& o) {
         bar.Update(done);
     };
     const auto start = std::chrono::steady_clock::now();
-    std::string failed;
-    ProcessPool pool(o.jobs);
-    pool.Run(
-        jobs,
-        [&](int job, int code) {
-            if (code == 0) return;
-            if (ranges[static_cast<std::size_t>(job)].first < 0) {
-                failed += "the challenge puzzles (exit " + std::to_string(code) + ", log " +
-                          jobs[static_cast<std::size_t>(job)].logFile + ")\n";
-                return;
-            }
-            failed += "levels " + std::to_string(ranges[static_cast<std::size_t>(job)].first) + "-" +
-                      std::to_string(ranges[static_cast<std::size_t>(job)].second) + " (exit " +
-                      std::to_string(code) + ", log " + jobs[static_cast<std::size_t>(job)].logFile + ")\n";
-        },
-        countNew);
+    const std::string failed = ProcessPool(o.jobs).Run(jobs, countNew);
     bar.Done();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("Rendered %d of %d levels into %s in %.1f s (%.3f s a level, %d jobs)\n", done, total,

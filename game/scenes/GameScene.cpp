@@ -46,6 +46,7 @@
 #include "game/gameplay/JarReferenceImage.h"
 #include "game/gameplay/JarReferenceImage2.h"
 #include "game/gameplay/JarsManager.h"
+#include "game/gameplay/OverPlayField.h"
 #include "game/gameplay/PlayFieldFraming.h"
 #include "game/gameplay/Spawner.h"
 #include "game/levels/LevelName.h"
@@ -196,6 +197,7 @@ engine::CanvasGroup* AddHud(engine::RectTransform*& band) {
     });
     auto* words = UIStyle::Rect(safe, "VerbalFeedback", {0, -20}, {900, 160});
     words->gameObject()->SetActive(false);
+    words->gameObject()->AddComponent<OverPlayField>();  // beside the HUD in a landscape window
     auto* spawner = words->gameObject()->AddComponent<Spawner>();
     spawner->prefab = &word;
     auto* verbal = words->gameObject()->AddComponent<VerbalFeedbackController>();

@@ -122,6 +122,10 @@ void AutoPlayer::OnDestroy() {
 }
 
 void AutoPlayer::BeginFrame() {
+    // Keys go in before anything reads input: a button that updates before the bot (a run
+    // that starts in the level makes the bot last) would miss a press made in its Update.
+    for (const auto& [key, down] : keys_) engine::Input::InjectKey(key.c_str(), down);
+    keys_.clear();
     modes_.BeginFrame();
     const auto now = std::chrono::steady_clock::now();
     if (lastFrame_.time_since_epoch().count() != 0)
@@ -239,7 +243,7 @@ void AutoPlayer::Hold(const std::vector<int>& buttons, bool down) {
     ButtonsGroup* group = game ? game->buttonsGroup.get() : nullptr;
     for (int b : buttons) {
         if (!group || b < 0 || b >= static_cast<int>(group->buttons.size()) || !group->buttons[b]) continue;
-        if (const char* key = group->buttons[b]->Key()) engine::Input::InjectKey(key, down);
+        if (const char* key = group->buttons[b]->Key()) keys_.emplace_back(key, down);
     }
     held_ = down ? buttons : std::vector<int>{};
 }

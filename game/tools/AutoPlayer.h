@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -93,6 +94,8 @@ private:
     std::vector<Layer> layers_;
     std::size_t layer_ = 0;
     std::vector<int> held_;
+    /// Key changes for the next frame's start, in order.
+    std::vector<std::pair<std::string, bool>> keys_;
     float introUntil_ = 0;
     /// Room in the bottle beyond every kind's need, less what earlier kinds went over.
     float spare_ = 0;
