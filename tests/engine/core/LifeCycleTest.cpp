@@ -70,6 +70,40 @@ TEST_F(LifeCycleTest, InactiveObjectWaitsForActivationAndDisabledComponentSkipsU
     EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
+// Each pass calls only what overrides it, in the order the components came, frame after
+// frame; one destroyed by an earlier one's Update is not called again.
+TEST_F(LifeCycleTest, EachPassCallsWhatOverridesItInOrderAndNotTheDestroyed) {
+    struct LateOnly : Component {
+        void LateUpdate() override { journal->push_back("late.LateUpdate"); }
+    };
+    struct Killer : Component {
+        Ref<GameObject> victim;
+        void Update() override {
+            journal->push_back("killer.Update");
+            if (victim && Time::frameCount() == 3) DestroyImmediate(victim.get());
+        }
+    };
+    auto* a = GameObject::Create("a");
+    a->AddComponent<Recorder>()->tag = "a";
+    a->AddComponent<LateOnly>();
+    auto* killer = GameObject::Create("k")->AddComponent<Killer>();
+    auto* b = GameObject::Create("b");
+    b->AddComponent<Recorder>()->tag = "b";
+    killer->victim = b;
+    StepFrames(1);  // frame 1: the starts
+    log.clear();
+    StepFrames(3);
+    std::erase_if(log, [](const std::string& e) { return e.ends_with(".FixedUpdate"); });
+    const std::vector<std::string> both = {"a.Update",     "killer.Update",   "b.Update",
+                                           "a.LateUpdate", "late.LateUpdate", "b.LateUpdate"};
+    std::vector<std::string> want = both;
+    // Frame 3: b goes in the killer's Update, before its own turn.
+    want.insert(want.end(), {"a.Update", "killer.Update", "b.OnDisable", "b.OnDestroy", "a.LateUpdate",
+                             "late.LateUpdate"});
+    want.insert(want.end(), {"a.Update", "killer.Update", "a.LateUpdate", "late.LateUpdate"});
+    EXPECT_EQ(log, want);
+}
+
 TEST_F(LifeCycleTest, ChildFollowsParentActivation) {
     auto* parent = GameObject::Create("p");
     auto* child = GameObject::Create("c", parent->transform());
