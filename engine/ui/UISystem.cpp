@@ -15,6 +15,7 @@
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIAtlas.h"
+#include "engine/ui/UIOcclusion.h"
 #include "engine/ui/UIRenderer.h"
 
 namespace engine {
@@ -160,6 +161,8 @@ const UIDrawList& UISystem::BuildDrawList() {
         };
         Walk(c->gameObject(), c, FromAncestors(c), visit);
     }
+    if (cullHidden_) UIOcclusion::Cull(list_, glm::vec2(screen.z, screen.w));
+    stats_.pixels = UIOcclusion::CoveredPixels(list_, glm::vec2(screen.z, screen.w));
     for (const auto& b : list_.batches())
         if (b.indexCount > 0) ++stats_.drawCalls;
     stats_.quads = static_cast<int>(list_.quadCount());

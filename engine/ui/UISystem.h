@@ -27,6 +27,8 @@ public:
         int drawCalls = 0;  // batches of the last built frame
         int quads = 0;
         int graphics = 0;
+        /// Screen pixels the quads cover (each layer counted): what a software rasteriser shades.
+        double pixels = 0;
     };
     /// A graphic that can take pointer rays, in drawing order.
     struct Target {
@@ -70,6 +72,9 @@ public:
     /// false with a reason (the glyphs are then made a few a frame, as without a file).
     bool LoadGlyphs(const std::string& path, std::string* error);
 
+    /// Leaves out what opaque interface parts hide (on by default; off to compare).
+    void SetCullHidden(bool on) { cullHidden_ = on; }
+
     /// Switches the drawing off and on (layout and input still run).
     void SetRenderEnabled(bool on) { renderEnabled_ = on; }
 
@@ -86,6 +91,7 @@ private:
     UIDrawList list_;
     Stats stats_;
     bool renderEnabled_ = true;
+    bool cullHidden_ = true;
     int warmNext_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "tests/support/Missing.h"
 #include "tests/support/UiTest.h"
 
@@ -121,6 +124,58 @@ TEST_F(RenderTest, TextIsDrawnWithItsOutline) {
         }
     EXPECT_GT(white, 2000);
     EXPECT_GT(blue, 500) << "the outline rings the glyphs";
+}
+
+TEST_F(RenderTest, WhatOpaquePartsHideIsLeftOutAndThePictureStaysTheSame) {
+    // A level-end panel: a dimmed screen, a card with a soft shadow and a border, a gradient
+    // strip, translucent and hidden parts, text.
+    auto* dim = MakeImage(canvas, "Overlay", {0, 0}, {1080, 1920});
+    dim->SetColor({0.1f, 0, 0.2f, 0.6f});
+    auto* shadow = MakeImage(canvas, "Shadow", {0, -20}, {760, 1100});
+    shadow->SetShape(engine::Shape::RoundedRect(60).WithSoftness(30));
+    shadow->SetColor({0, 0, 0, 0.35f});
+    auto* under = MakeImage(canvas, "Hidden", {100, -100}, {200, 200});
+    under->SetShape(engine::Shape::Of(ShapeKind::Star));
+    under->SetColor({0, 1, 0, 1});
+    auto* card = MakeImage(canvas, "Card", {0, 0}, {720, 1060});
+    card->SetShape(engine::Shape::RoundedRect(50).WithBorder(8, {1, 0.5f, 0.7f, 1}));
+    card->SetColor({1, 1, 1, 1});
+    auto* strip = MakeImage(card->transform(), "Strip", {0, 200}, {600, 300});
+    strip->SetColor({0.5f, 0.8f, 1, 1});
+    strip->SetGradientBottom(Color{1, 0.7f, 0.9f, 1});
+    auto* glass = MakeImage(strip->transform(), "Glass", {0, 0}, {300, 200});
+    glass->SetShape(engine::Shape::RoundedRect(30));
+    glass->SetColor({1, 1, 1, 0.5f});
+    auto* label = MakeRect(card->transform(), "Label", {0, -300}, {600, 200})
+                      ->gameObject()
+                      ->AddComponent<engine::Text>();
+    label->SetText("Level Complete!");
+    label->SetFontSize(70);
+    label->SetColor({0.9f, 0.3f, 0.5f, 1});
+
+    auto& ui = engine::UISystem::Get();
+    ui.SetCullHidden(false);
+    engine::Texture2D all(1, 1);
+    all.Reinitialize(1080, 1920);
+    all.SetPixels(Frame("ui_layers_all.png").GetPixels());
+    const double allPixels = ui.stats().pixels;
+    ui.SetCullHidden(true);
+    auto& culled = Frame("ui_layers_culled.png");
+    EXPECT_LT(ui.stats().pixels, 0.75 * allPixels) << "the dimming and the shadow under the card are cut";
+
+    int differing = 0;
+    float worst = 0;
+    for (int y = 0; y < 1920; ++y)
+        for (int x = 0; x < 1080; ++x) {
+            const Color a = all.GetPixel(x, y), b = culled.GetPixel(x, y);
+            const float d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            differing += d > 0;
+        }
+    EXPECT_LE(worst, 1.5f / 255.0f) << "at most a rounding step (the gradient is cut in bands)";
+    EXPECT_LT(differing, 1080 * 1920 / 100);
+    const Color hidden = culled.GetPixel(540 + 100, 960 - 100);
+    EXPECT_TRUE(hidden.r > 0.95f && hidden.g > 0.95f && hidden.b > 0.95f) << "the card hides the star";
 }
 
 }  // namespace
