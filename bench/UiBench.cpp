@@ -67,8 +67,11 @@ void UiFrame(benchmark::State& state) {
     // Draws for real on an offscreen context when there is one; else layout and batching only.
     auto gl = engine::GraphicsContext::Create(engine::GraphicsContext::Mode::Offscreen, 540, 960, "bench");
     BuildPanel();
-    engine.Step();
     auto& ui = engine::UISystem::Get();
+    // The game loads its glyphs at boot; without that file the interface would keep rendering
+    // the printable ones a few a frame, and the frames timed here would pay for it.
+    ui.WarmGlyphs(1e9);
+    engine.Step();
     for (auto _ : state) {
         if (gl) {
             engine.Step();

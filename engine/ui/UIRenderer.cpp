@@ -305,6 +305,37 @@ bool UIRenderer::Init() {
     return true;
 }
 
+std::vector<UIRenderer::Run> UIRenderer::Runs(const UIDrawList& list, std::size_t batch) {
+    const auto& b = list.batches()[batch];
+    const auto& indices = list.indices();
+    const auto& vertices = list.vertices();
+    const std::size_t end = static_cast<std::size_t>(b.firstIndex) + b.indexCount;
+    std::vector<Run> runs;
+    std::vector<float> areas;
+    for (std::size_t i = b.firstIndex; i + 2 < end; i += 3) {
+        const glm::vec2 a = vertices[indices[i]].pos, e1 = vertices[indices[i + 1]].pos - a,
+                        e2 = vertices[indices[i + 2]].pos - a;
+        const float area = 0.5f * std::abs(e1.x * e2.y - e1.y * e2.x);
+        const int v = VariantOf(vertices[indices[i]]);
+        if (runs.empty() || runs.back().variant != v) {
+            runs.push_back({i, 0, v});
+            areas.push_back(0);
+        }
+        runs.back().count += 3;
+        areas.back() += area;
+    }
+    std::vector<Run> merged;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        Run run = runs[r];
+        if (areas[r] < kOwnVariantArea) run.variant = kFillVariant;
+        if (!merged.empty() && merged.back().variant == run.variant)
+            merged.back().count += run.count;
+        else
+            merged.push_back(run);
+    }
+    return merged;
+}
+
 int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int height) {
     if (list.batches().empty() || !Init()) return 0;
     glBindTexture(GL_TEXTURE_2D, atlasTex_);
@@ -340,8 +371,6 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
     GLuint bound = 0;
-    const auto& indices = list.indices();
-    const auto& vertices = list.vertices();
     auto draw = [&](std::size_t first, std::size_t count, int variant) {
         if (count == 0) return;
         const Program* p = Variant(variant);
@@ -356,21 +385,11 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
                        reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
         ++calls;
     };
-    for (const auto& b : list.batches()) {
+    for (std::size_t i = 0; i < list.batches().size(); ++i) {
+        const auto& b = list.batches()[i];
         if (b.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlasTex_);
-        // Runs of triangles that need the same variant, in drawing order.
-        const std::size_t end = static_cast<std::size_t>(b.firstIndex) + b.indexCount;
-        std::size_t runStart = b.firstIndex;
-        int runVariant = -1;
-        for (std::size_t i = b.firstIndex; i + 2 < end; i += 3) {
-            const int v = VariantOf(vertices[indices[i]]);
-            if (v == runVariant) continue;
-            draw(runStart, i - runStart, runVariant);
-            runStart = i;
-            runVariant = v;
-        }
-        draw(runStart, end - runStart, runVariant);
+        for (const Run& r : Runs(list, i)) draw(r.first, r.count, r.variant);
     }
     glBindVertexArray(0);
     glUseProgram(0);

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +21,18 @@ public:
 
     /// Draws into the bound framebuffer of `width` x `height` pixels; returns the draw calls made.
     int Draw(const UIDrawList& list, UIAtlas& atlas, int width, int height);
+
+    /// A stretch of a batch's indices drawn with one shader variant.
+    struct Run {
+        std::size_t first = 0, count = 0;
+        int variant = 0;
+    };
+    /// Pixels a run must cover to get a variant of its own.
+    static constexpr float kOwnVariantArea = 128.0f * 128.0f;
+    /// The runs of batch `batch` in drawing order. A variant of its own only pays where it
+    /// shades many pixels: smaller runs draw with the fill variant, which does every kind, so
+    /// small mixed pieces take one call rather than one per change of kind.
+    static std::vector<Run> Runs(const UIDrawList& list, std::size_t batch);
 
 private:
     bool Init();

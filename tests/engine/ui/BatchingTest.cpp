@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRenderer.h"
 #include "engine/ui/UISystem.h"
 #include "tests/support/UiTest.h"
 
@@ -39,6 +40,25 @@ TEST_F(BatchingTest, ShapesAndTextShareOneDrawCallUntilATextureComesBetween) {
     canvas->gameObject()->AddComponent<engine::CanvasGroup>()->SetAlpha(0);
     ui.BuildDrawList();
     EXPECT_EQ(ui.stats().quads, 0);
+}
+
+TEST_F(BatchingTest, LargeShapesKeepTheirOwnShaderAndSmallMixedOnesShareOneCall) {
+    auto* canvas = MakeCanvas();
+    MakeImage(canvas, "Backdrop", {0, 0}, {1080, 1920})->SetShape(engine::Shape::RoundedRect(40));
+    for (int i = 0; i < 20; ++i)
+        MakeImage(canvas, "Icon", {0, i * 40.0f}, {40, 40})
+            ->SetShape(engine::Shape::Of(i % 2 ? engine::ShapeKind::Circle : engine::ShapeKind::Star));
+    MakeImage(canvas, "Badge", {0, 0}, {600, 600})->SetShape(engine::Shape::Of(engine::ShapeKind::Star));
+    auto& ui = engine::UISystem::Get();
+    ui.BuildDrawList();
+    ASSERT_EQ(ui.drawList().batches().size(), 1u);
+    const auto runs = engine::UIRenderer::Runs(ui.drawList(), 0);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].variant, static_cast<int>(engine::ShapeKind::RoundedRect));
+    EXPECT_EQ(runs[1].variant, engine::UIRenderer::kFillVariant);
+    EXPECT_EQ(runs[1].count, 20u * 6u);
+    EXPECT_EQ(runs[2].variant, static_cast<int>(engine::ShapeKind::Star));
+    EXPECT_EQ(runs[2].first, runs[1].first + runs[1].count);
 }
 
 }  // namespace
