@@ -94,7 +94,8 @@ struct Entry {
     bool kinematic = false;
     bool inWorld = false;
     // Out of Bullet's world because its layer touches nothing: only ray casts look for it,
-    // so moving it (a turning ring carries hundreds) costs no broadphase work.
+    // so moving it (scenery carried by a moving parent, hundreds at a time) costs no broadphase
+    // work.
     bool parked = false;
     bool dirty = false;
     bool compound = false;  // a body of several shapes (or one moved off its centre)

@@ -42,7 +42,7 @@ private:
         std::vector<int> indices;
         std::vector<btScalar> vertices;
         /// Live shapes drawing on `bvh`. Without users the data stays while someone else
-        /// still holds the mesh (the next level builds the same jar), and goes once only
+        /// still holds the mesh (the next scene builds the same one), and goes once only
         /// this cache does.
         int users = 0;
         std::uint64_t idleSince = 0;

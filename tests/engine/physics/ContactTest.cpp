@@ -108,9 +108,9 @@ TEST_F(ContactTest, LayerMatrixLetsIgnoredLayersPassThrough) {
     EXPECT_LT(solid->transform()->position().y, -2.0f);
 }
 
-// A static collider on a layer that touches nothing is kept out of the simulation (a turning
-// ring carries hundreds of them), yet rays find it where it is now, and it is solid again at
-// its current place once its layer touches something.
+// A static collider on a layer that touches nothing is kept out of the simulation, yet rays
+// find it where it is now, and it is solid again at its current place once its layer touches
+// something.
 TEST_F(ContactTest, ALayerThatTouchesNothingIsSeenByRaysAndComesBackWhereItMoved) {
     auto* floor = MakeFloor(0);
     floor->SetLayer(6);
