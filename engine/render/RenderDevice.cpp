@@ -46,8 +46,8 @@ bool RenderDevice::UseCurrentContext() {
     context_ = ctx;
     programs_.clear();
     msaa_.clear();
-    shadowFbo_ = shadowTex_ = dummyShadow_ = 0;
-    shadowRes_ = 0;
+    for (auto& m : shadows_) m = {};
+    dummyShadow_ = 0;
     return true;
 }
 
@@ -60,12 +60,15 @@ void RenderDevice::DeleteAll() {
     for (auto& [s, p] : programs_)
         if (p.id) glDeleteProgram(p.id);
     for (auto& m : msaa_) DeleteGpuTarget(m);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
+    for (auto& m : shadows_) {
+        if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
+        if (m.tex) glDeleteTextures(1, &m.tex);
+        m = {};
+    }
     if (dummyShadow_) glDeleteTextures(1, &dummyShadow_);
     programs_.clear();
     msaa_.clear();
-    shadowFbo_ = shadowTex_ = dummyShadow_ = 0;
+    dummyShadow_ = 0;
 }
 
 void RenderDevice::DeleteBuffers(const std::vector<unsigned int>& names) {
@@ -116,12 +119,13 @@ unsigned int RenderDevice::DummyShadow() {
     return dummyShadow_;
 }
 
-bool RenderDevice::ShadowTarget(int res) {
-    if (shadowFbo_ && shadowRes_ == res) return true;
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTex_) glDeleteTextures(1, &shadowTex_);
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+bool RenderDevice::ShadowTarget(int res, int slot) {
+    ShadowMap& m = shadows_[slot];
+    if (m.fbo && m.res == res) return true;
+    if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
+    if (m.tex) glDeleteTextures(1, &m.tex);
+    glGenTextures(1, &m.tex);
+    glBindTexture(GL_TEXTURE_2D, m.tex);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, res, res, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -130,14 +134,14 @@ bool RenderDevice::ShadowTarget(int res) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glGenFramebuffers(1, &m.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.tex, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    shadowRes_ = res;
+    m.res = res;
     if (!ok) Log::Error("Shadow map {0} is incomplete; shadows are off", res);
     return ok;
 }

@@ -44,10 +44,12 @@ public:
     GpuProgram& ProgramFor(const Shader* shader);
     /// A 1x1 depth texture that shadows nothing.
     unsigned int DummyShadow();
-    /// The shadow map of side `res`, made or remade; false when the driver refuses it.
-    bool ShadowTarget(int res);
-    unsigned int shadowFbo() const { return shadowFbo_; }
-    unsigned int shadowTexture() const { return shadowTex_; }
+    /// Shadow maps kept apart: the frame's, the still layer's and what the layer lacks.
+    static constexpr int kShadowMaps = 3;
+    /// Shadow map `slot` of side `res`, made or remade; false when the driver refuses it.
+    bool ShadowTarget(int res, int slot = 0);
+    unsigned int shadowFbo(int slot = 0) const { return shadows_[slot].fbo; }
+    unsigned int shadowTexture(int slot = 0) const { return shadows_[slot].tex; }
 
     /// A multisampled colour+depth target of this size, or nullptr when unavailable.
     GpuTarget* Msaa(int width, int height, int samples);
@@ -56,8 +58,12 @@ private:
     std::uintptr_t context_ = 0;
     std::unordered_map<const Shader*, GpuProgram> programs_;
     std::vector<GpuTarget> msaa_;
-    unsigned int shadowFbo_ = 0, shadowTex_ = 0, dummyShadow_ = 0;
-    int shadowRes_ = 0;
+    struct ShadowMap {
+        unsigned int fbo = 0, tex = 0;
+        int res = 0;
+    };
+    ShadowMap shadows_[kShadowMaps];
+    unsigned int dummyShadow_ = 0;
 };
 
 /// Makes a colour+depth target (RGBA8, 24-bit depth; multisampled when `samples` > 0);

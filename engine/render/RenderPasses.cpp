@@ -32,7 +32,7 @@ PassState CameraPassState(const Camera& camera, const Light* light) {
 }
 
 void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
-                const std::vector<RenderBatch*>& casters, PassState& ps) {
+                const std::vector<RenderBatch*>& casters, PassState& ps, int slot) {
     if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0 || casters.empty())
         return;
     const glm::vec3 f = light->transform()->forward();
@@ -49,11 +49,11 @@ void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
     lo -= glm::vec3(pad, pad, pad);
     hi += glm::vec3(pad, pad, pad);
     const int res = std::clamp(light->shadowResolution, 256, 4096);
-    if (!device.ShadowTarget(res)) return;
+    if (!device.ShadowTarget(res, slot)) return;
     PassState sp;
     sp.depthOnly = true;
     sp.viewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z + 20.0f) * lview;
-    glBindFramebuffer(GL_FRAMEBUFFER, device.shadowFbo());
+    glBindFramebuffer(GL_FRAMEBUFFER, device.shadowFbo(slot));
     glViewport(0, 0, res, res);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -71,7 +71,7 @@ void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // From clip space to shadow-map texture space happens in the shader.
     ps.lightViewProj = sp.viewProj;
-    ps.shadowMap = device.shadowTexture();
+    ps.shadowMap = device.shadowTexture(slot);
     ps.shadowStrength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     ps.texel = light->shadows == LightShadows::Hard ? 0.0f : 1.0f / static_cast<float>(res);
     ps.normalBias = std::max(hi.x - lo.x, hi.y - lo.y) / static_cast<float>(res) * 3.5f;

@@ -16,10 +16,10 @@ struct RenderBatch;
 /// The pass state of `camera` lit by `light` (or by nothing), without shadows yet.
 PassState CameraPassState(const Camera& camera, const Light* light);
 
-/// Draws `casters` into the shadow map of `light`, fitted around them, and lets `pass`
+/// Draws `casters` into shadow map `slot` of `light`, fitted around them, and lets `pass`
 /// sample it. Does nothing when the light casts no shadows or nothing casts one.
 void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
-                const std::vector<RenderBatch*>& casters, PassState& pass);
+                const std::vector<RenderBatch*>& casters, PassState& pass, int slot = 0);
 
 /// Where a camera draws: its target texture or the screen, through a multisampled target
 /// when it multisamples.

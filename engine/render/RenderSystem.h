@@ -26,9 +26,14 @@ struct RenderStats {
     int itemsDrawn = 0;
     /// Triangles drawn by every pass, shadow pass included.
     std::size_t triangles = 0;
-    /// Renderer slots shown from the still layer instead of being drawn, and the layer's redraws.
+    /// Renderer slots shown from the still layer instead of being drawn, and the layer's
+    /// whole redraws.
     int stillLayerItems = 0;
     int stillLayerRedraws = 0;
+    /// Renderer slots drawn into the still layer on top of what it held.
+    int stillLayerAdded = 0;
+    /// Pixels of the layer over which the shadows it lacks were laid.
+    int stillLayerShadowPixels = 0;
 };
 
 /// Ambient light of the scene: a sky, horizon and ground colour.

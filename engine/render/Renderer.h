@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/PropertySet.h"
@@ -63,11 +65,14 @@ public:
     const PropertySet& rendererBlock() const { return block_; }
     const PropertySet& ownProperties() const { return own_; }
     int registryIndex = -1;  // slot in the RenderSystem's list
-    // For the still layer: what the renderer last looked like, since which frame, and the
-    // layer it was drawn into.
+    // For the still layer: what the renderer last looked like (all but its pose), the pose it
+    // has kept since frame `stillSince`, the layer it was drawn into and the frame it joined.
     std::uint64_t stillStamp = 0;
     std::uint64_t stillSince = 0;
     std::uint64_t stillGeneration = 0;
+    std::uint64_t stillJoined = 0;
+    std::uint64_t stillVersion = 0;  // transform version when the pose was last looked at
+    glm::mat4 stillPose{0.0f};
 
 protected:
     void OnEnable() override;

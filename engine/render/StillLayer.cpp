@@ -2,8 +2,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/render/BatchDrawer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/RenderPasses.h"
@@ -44,36 +47,41 @@ GLuint MakeTexture(GLenum internalFormat, GLenum format, GLenum type, int w, int
 }  // namespace
 
 void StillLayer::Forget() {
-    target_ = {};
     drawing_ = nullptr;
-    resolvedFbo_ = colorTex_ = depthTex_ = program_ = 0;
+    fbo_ = colorTex_ = depthTex_ = copy_ = shade_ = 0;
     samples_ = -1;
     ready_ = false;
 }
 
 void StillLayer::Delete() {
-    DeleteGpuTarget(target_);
-    if (resolvedFbo_) glDeleteFramebuffers(1, &resolvedFbo_);
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorTex_) glDeleteTextures(1, &colorTex_);
     if (depthTex_) glDeleteTextures(1, &depthTex_);
-    if (program_) glDeleteProgram(program_);
+    if (copy_) glDeleteProgram(copy_);
+    if (shade_) glDeleteProgram(shade_);
     Forget();
 }
 
-bool StillLayer::MakeTextures(int w, int h) {
+bool StillLayer::Make(int w, int h) {
     colorTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
     depthTex_ = MakeTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
-    glGenFramebuffers(1, &resolvedFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolvedFbo_);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex_, 0);
-    if (!program_) {
-        program_ =
-            gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kCopyFragment, "still layer copy");
-        colorLoc_ = program_ ? glGetUniformLocation(program_, "u_color") : -1;
-        depthLoc_ = program_ ? glGetUniformLocation(program_, "u_depth") : -1;
+    if (!copy_) {
+        copy_ = gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kCopyFragment, "still layer copy");
+        colorLoc_ = copy_ ? glGetUniformLocation(copy_, "u_color") : -1;
+        depthLoc_ = copy_ ? glGetUniformLocation(copy_, "u_depth") : -1;
     }
-    return program_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!shade_)
+        shade_ = gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kStillShadowFragment,
+                                   "still layer shadows");
+    return copy_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+bool StillLayer::Fits(int samples) const {
+    return fbo_ && Screen::width() == width_ && Screen::height() == height_ && samples == samples_;
 }
 
 bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int samples) {
@@ -85,8 +93,7 @@ bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int sam
         width_ = w;
         height_ = h;
         samples_ = samples;
-        const bool made = samples == 0 ? MakeGpuTarget(target_, w, h, 0) : MakeTextures(w, h);
-        if (!made) {
+        if (!Make(w, h)) {
             Log::Warning("Still layer {0}x{1} is not available; drawing everything each frame", w, h);
             Delete();
             width_ = w;
@@ -94,9 +101,9 @@ bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int sam
             samples_ = samples;
         }
     }
-    if (samples == 0 ? !target_.fbo : !resolvedFbo_) return false;
+    if (!fbo_) return false;
     if (samples != 0 && !(drawing_ = device.Msaa(w, h, samples))) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, drawing_ ? drawing_->fbo : target_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawing_ ? drawing_->fbo : fbo_);
     CameraTarget rect;
     SetCameraRect(camera, rect);
     glDepthMask(GL_TRUE);
@@ -110,18 +117,31 @@ bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int sam
     return true;
 }
 
+bool StillLayer::BeginAdd(const Camera& camera, int samples) {
+    if (!ready_ || !Fits(samples)) return false;
+    drawing_ = nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    CameraTarget rect;
+    SetCameraRect(camera, rect);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    return true;
+}
+
 void StillLayer::EndRedraw() {
     if (!drawing_) return;
     // The whole target: the frame's viewport and scissor are set again by BeginFrame.
     glDisable(GL_SCISSOR_TEST);
-    Blit(drawing_->fbo, resolvedFbo_, CameraTarget{nullptr, 0, 0, 0, width_, height_},
+    Blit(drawing_->fbo, fbo_, CameraTarget{nullptr, 0, 0, 0, width_, height_},
          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawing_ = nullptr;
 }
 
 void StillLayer::Copy() {
     for (GLuint a = 0; a < 10; ++a) glDisableVertexAttribArray(a);
-    glUseProgram(program_);
+    glUseProgram(copy_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, colorTex_);
     glUniform1i(colorLoc_, 0);
@@ -136,10 +156,9 @@ void StillLayer::Copy() {
 }
 
 bool StillLayer::BeginFrame(RenderDevice& device, const Camera& camera, int samples, CameraTarget& t) {
-    const int w = Screen::width(), h = Screen::height();
-    if (!ready_ || w != width_ || h != height_ || samples != samples_) return false;
+    if (!ready_ || !Fits(samples)) return false;
     // The same formats and samples as the layer, so colour and depth carry over as they are.
-    t.msaa = device.Msaa(w, h, samples);
+    t.msaa = device.Msaa(width_, height_, samples);
     t.destination = 0;
     if (!t.msaa) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, t.msaa->fbo);
@@ -148,13 +167,51 @@ bool StillLayer::BeginFrame(RenderDevice& device, const Camera& camera, int samp
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     if (samples == 0) {
-        Blit(target_.fbo, t.msaa->fbo, t, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Blit(fbo_, t.msaa->fbo, t, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glBindFramebuffer(GL_FRAMEBUFFER, t.msaa->fbo);
     } else {
         Copy();
     }
     glDepthFunc(GL_LEQUAL);
     return true;
+}
+
+void StillLayer::Shade(const Camera& camera, const PassState& ps, const glm::ivec4& rect, float direct) {
+    if (!shade_ || !ps.shadowMap || rect.z <= 0 || rect.w <= 0) return;
+    const Rect pr = camera.pixelRect();
+    const glm::mat4 inv = glm::inverse(ps.viewProj);
+    auto loc = [this](const char* n) { return glGetUniformLocation(shade_, n); };
+    for (GLuint a = 0; a < 10; ++a) glDisableVertexAttribArray(a);
+    glUseProgram(shade_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, depthTex_);
+    glUniform1i(loc("u_depth"), 1);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, ps.shadowMap);
+    glUniform1i(loc("u_shadowMap"), 2);
+    glActiveTexture(GL_TEXTURE0);
+    glUniformMatrix4fv(loc("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniformMatrix4fv(loc("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(ps.lightViewProj));
+    glUniform4f(loc("u_viewport"), pr.x, pr.y, pr.width, pr.height);
+    glUniform3fv(loc("u_cameraPos"), 1, glm::value_ptr(ps.cameraPos));
+    glUniform3fv(loc("u_lightDir"), 1, glm::value_ptr(ps.lightDir));
+    glUniform2f(loc("u_shadowTexel"), ps.texel, ps.texel);
+    glUniform1f(loc("u_shadowStrength"), ps.shadowStrength);
+    glUniform1f(loc("u_shadowNormalBias"), ps.normalBias);
+    glUniform1f(loc("u_direct"), direct);
+    glScissor(rect.x, rect.y, rect.z, rect.w);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glScissor(static_cast<GLint>(pr.x), static_cast<GLint>(pr.y), static_cast<GLsizei>(pr.width),
+              static_cast<GLsizei>(pr.height));
 }
 
 }  // namespace engine

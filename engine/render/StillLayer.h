@@ -1,15 +1,19 @@
 #pragma once
+#include <glm/glm.hpp>
+
 #include "engine/render/RenderDevice.h"
 
 namespace engine {
 
 class Camera;
 struct CameraTarget;
+struct PassState;
 
 /// The GL side of the still layer: one camera's still renderers drawn once into an
-/// off-screen colour and depth target, copied into each frame before the rest is drawn on it.
-/// Without multisampling the copy is a blit. A multisampled frame cannot be blitted into, so
-/// there the layer is drawn multisampled, resolved into textures and copied by a draw.
+/// off-screen colour and depth texture, copied into each frame before the rest is drawn on it.
+/// Without multisampling the layer is drawn straight into its textures and copied by a blit. A
+/// multisampled frame cannot be blitted into, so there the layer is drawn multisampled,
+/// resolved into the textures and copied by a draw.
 class StillLayer {
 public:
     StillLayer() = default;
@@ -19,26 +23,32 @@ public:
     /// Binds a target for the layer (made for the screen's size and `samples`), cleared as
     /// `camera` clears; false when the driver refuses the target.
     bool BeginRedraw(RenderDevice& device, const Camera& camera, int samples);
-    /// Keeps what was drawn since BeginRedraw.
+    /// Binds the layer as it stands, to draw more on it (without multisampling: a few edges
+    /// stay rough until the next redraw); false when there is no layer of this size.
+    bool BeginAdd(const Camera& camera, int samples);
+    /// Keeps what was drawn since BeginRedraw or BeginAdd.
     void EndRedraw();
     /// Binds a frame target holding a copy of the layer, as BeginCameraTarget would bind a
     /// cleared one; false when there is no layer of this size.
     bool BeginFrame(RenderDevice& device, const Camera& camera, int samples, CameraTarget& target);
+    /// Darkens the copied layer by the shadows of `shadows` (a pass whose shadow map holds
+    /// what the layer lacks), inside `rect` (x, y, width, height in pixels) of the frame bound
+    /// by BeginFrame. `direct` is the light's brightness over the ambient's.
+    void Shade(const Camera& camera, const PassState& shadows, const glm::ivec4& rect, float direct);
     /// Forgets the GL objects (they died with their context).
     void Forget();
     /// Deletes the GL objects.
     void Delete();
 
 private:
-    bool MakeTextures(int width, int height);
+    bool Make(int width, int height);
+    bool Fits(int samples) const;
     void Copy();
 
-    GpuTarget target_;              // the layer without multisampling
     GpuTarget* drawing_ = nullptr;  // the multisampled target the layer is being drawn into
     int width_ = 0, height_ = 0, samples_ = -1;
     bool ready_ = false;
-    // The resolved layer, for the copy into a multisampled frame.
-    unsigned int resolvedFbo_ = 0, colorTex_ = 0, depthTex_ = 0, program_ = 0;
+    unsigned int fbo_ = 0, colorTex_ = 0, depthTex_ = 0, copy_ = 0, shade_ = 0;
     int colorLoc_ = -1, depthLoc_ = -1;
 };
 

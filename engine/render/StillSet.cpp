@@ -1,5 +1,9 @@
 #include "engine/render/StillSet.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -21,7 +25,7 @@ std::uint64_t nextGeneration = 0;
 }  // namespace
 
 std::uint64_t StillSet::Stamp(const Renderer& r) {
-    std::uint64_t h = Mix(r.transform()->version(), static_cast<std::uint64_t>(r.gameObject()->layer()));
+    std::uint64_t h = Mix(1, static_cast<std::uint64_t>(r.gameObject()->layer()));
     Mesh* mesh = const_cast<Renderer&>(r).renderMesh();
     h = Mix(h, reinterpret_cast<std::uintptr_t>(mesh));
     if (mesh) h = Mix(h, mesh->version());
@@ -35,20 +39,46 @@ std::uint64_t StillSet::Stamp(const Renderer& r) {
     return h;
 }
 
+bool StillSet::Moved(Renderer& r) {
+    const Transform& t = *r.transform();
+    if (t.version() == r.stillVersion && r.stillPose[3][3] != 0.0f) return false;
+    r.stillVersion = t.version();
+    const glm::mat4& m = t.localToWorldMatrix();
+    const glm::mat4& was = r.stillPose;
+    // How far a point of the renderer's box can have gone: the shift, plus the turn and
+    // stretch of its axes over its size.
+    const float size = glm::length(r.bounds().extents);
+    float turn = 0;
+    for (int i = 0; i < 3; ++i)
+        turn = std::max(turn, glm::length(glm::vec3(m[i] - was[i])) / std::max(glm::length(glm::vec3(m[i])), 1e-6f));
+    const float strayed = glm::length(glm::vec3(m[3] - was[3])) + turn * size;
+    if (was[3][3] != 0.0f && strayed <= kPoseTolerance * size) return false;
+    r.stillPose = m;
+    return true;
+}
+
 StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Renderer*>& renderers,
                                   std::uint64_t viewKey, std::uint64_t frame) {
     const auto mask = static_cast<unsigned>(camera.cullingMask);
+    auto visible = [mask](const Renderer* r) {
+        return r->isActiveAndEnabled() && (mask & (1u << static_cast<unsigned>(r->gameObject()->layer())));
+    };
     int present = 0, pending = 0;
     bool changed = false;
+    joining_ = 0;
     for (Renderer* r : renderers) {
-        if (!r->isActiveAndEnabled() || !(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))))
-            continue;
+        if (!visible(r)) continue;
         const std::uint64_t stamp = Stamp(*r);
         const bool member = generation_ != 0 && r->stillGeneration == generation_;
-        if (stamp != r->stillStamp) {
+        const bool stampChanged = stamp != r->stillStamp;
+        if (Moved(*r) || stampChanged) {
             r->stillStamp = stamp;
             r->stillSince = frame;
-            if (member) changed = true;
+            if (member) {
+                changed = true;
+                static const bool diag = std::getenv("CONFETTO_RENDER_LOG") != nullptr;
+                if (diag) std::fprintf(stderr, "EVICT %llu %s stamp=%d\n", (unsigned long long)frame, r->gameObject()->name().c_str(), stampChanged ? 1 : 0);
+            }
             continue;
         }
         if (member)
@@ -59,26 +89,33 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
     const bool steady = viewKey == lastViewKey_;
     lastViewKey_ = viewKey;
     const bool valid = generation_ != 0 && !changed && present == members_ && viewKey == viewKey_;
-    const bool grown = pending >= kRedrawGroup || (pending > 0 && frame - redrawnAt_ >= kRedrawAfter);
+    const bool grown = pending >= kAddGroup || (pending > 0 && frame - addedAt_ >= kAddAfter);
     if (valid && !grown) return Action::Use;
-    if (!steady || present + pending < kMinMembers) {
+    // Newcomers go on top of the layer as it stands; the rest of it is left alone.
+    const bool add = valid;
+    if (!add && (!steady || present + pending < kMinMembers)) {
         // Nothing worth keeping, or a view that is still moving: draw live until it settles.
-        if (!valid) Reset();
-        return valid ? Action::Use : Action::Off;
+        Reset();
+        return Action::Off;
     }
-    // Every renderer that has stood still long enough joins, members of the old layer too.
-    generation_ = ++nextGeneration;
-    members_ = 0;
+    if (!add) {
+        // Every renderer that has stood still long enough joins, members of the old layer too.
+        generation_ = ++nextGeneration;
+        members_ = 0;
+        viewKey_ = viewKey;
+        baked_ = frame;
+    } else {
+        joining_ = frame;
+    }
     for (Renderer* r : renderers) {
-        if (!r->isActiveAndEnabled() || !(mask & (1u << static_cast<unsigned>(r->gameObject()->layer()))))
-            continue;
-        if (frame - r->stillSince < kStillFrames) continue;
+        if (!visible(r) || frame - r->stillSince < kStillFrames) continue;
+        if (add && r->stillGeneration == generation_) continue;
         r->stillGeneration = generation_;
+        r->stillJoined = frame;
         ++members_;
     }
-    viewKey_ = viewKey;
-    redrawnAt_ = frame;
-    return Action::Redraw;
+    addedAt_ = frame;
+    return add ? Action::Add : Action::Redraw;
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ protected:
         return last;
     }
     const std::vector<engine::Renderer*>& renderers() { return engine::RenderSystem::Get().renderers(); }
-    Action Frame(std::uint64_t view = 1) { return set.Update(*camera, renderers(), view, ++frame); }
+    Action Frame(std::uint64_t view = 1) { return lastAction = set.Update(*camera, renderers(), view, ++frame); }
     /// Runs frames until the answer is not `a`; returns the frames it took.
     int Until(Action a, std::uint64_t view = 1) {
         int n = 0;
@@ -58,6 +58,7 @@ protected:
     std::shared_ptr<engine::Material> material;
     StillSet set;
     std::uint64_t frame = 100;
+    Action lastAction = Action::Off;
 };
 
 TEST_F(StillSetTest, RenderersThatStandStillJoinTheLayerOnceAndAreThenCopied) {
@@ -89,18 +90,37 @@ TEST_F(StillSetTest, AMemberThatMovesLeavesAndTheRestAreDrawnAgain) {
     EXPECT_EQ(set.members(), 17);
 }
 
-TEST_F(StillSetTest, NewStillRenderersWaitOutsideUntilAGroupGathersOrTimePasses) {
+TEST_F(StillSetTest, NewStillRenderersAreAddedOnTopOnceAFewGatherOrTimePasses) {
     Add(20);
     Until(Action::Off);
-    // A few newcomers are drawn live; the layer is redrawn only after a while.
-    Add(3);
-    const int waited = Until(Action::Use);
-    EXPECT_EQ(waited, static_cast<int>(StillSet::kRedrawAfter) - 1);
-    EXPECT_EQ(set.members(), 23);
-    // A whole group is taken in as soon as it has stood still.
-    Add(StillSet::kRedrawGroup);
+    const std::uint64_t baked = set.layer().baked;
+    // A few newcomers are drawn live; after a while they join, drawn on top of the layer.
+    Add(StillSet::kAddGroup - 1);
+    EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kAddAfter) - 1);
+    EXPECT_EQ(lastAction, Action::Add);
+    EXPECT_EQ(set.members(), 20 + StillSet::kAddGroup - 1);
+    EXPECT_EQ(set.layer().joining, frame);
+    EXPECT_EQ(set.layer().baked, baked) << "the rest is not drawn again";
+    EXPECT_EQ(Frame(), Action::Use);
+    EXPECT_EQ(set.layer().joining, 0u);
+    // A group is taken in as soon as it has stood still.
+    Add(StillSet::kAddGroup);
     EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kStillFrames));
-    EXPECT_EQ(set.members(), 23 + StillSet::kRedrawGroup);
+    EXPECT_EQ(lastAction, Action::Add);
+    EXPECT_EQ(set.members(), 20 + 2 * StillSet::kAddGroup - 1);
+    EXPECT_EQ(InLayer(), set.members());
+}
+
+TEST_F(StillSetTest, AMemberThatSettlesByASliverStaysInTheLayer) {
+    auto* settler = Add(20);
+    Until(Action::Off);
+    const glm::vec3 p = settler->transform()->position();
+    // The sphere is 0.4 across: a hundredth of a millimetre is a sliver, a centimetre is not.
+    settler->transform()->SetPosition(p + glm::vec3(0, 1e-5f, 0));
+    EXPECT_EQ(Frame(), Action::Use);
+    settler->transform()->SetPosition(p + glm::vec3(0, 0.01f, 0));
+    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(set.members(), 19);
 }
 
 TEST_F(StillSetTest, AMovingViewDrawsLiveUntilItStops) {
