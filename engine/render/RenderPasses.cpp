@@ -31,28 +31,45 @@ PassState CameraPassState(const Camera& camera, const Light* light) {
     return ps;
 }
 
-void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
-                const std::vector<RenderBatch*>& casters, PassState& ps, int slot) {
-    if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0 || casters.empty())
-        return;
-    const glm::vec3 f = light->transform()->forward();
+bool FitShadow(const Light& light, const std::vector<RenderBatch*>& casters, ShadowFit& fit) {
+    const glm::vec3 f = light.transform()->forward();
     const glm::vec3 up = std::abs(f.y) > 0.95f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-    const glm::mat4 lview = glm::lookAtLH(glm::vec3(0), f, up);
+    fit.view = glm::lookAtLH(glm::vec3(0), f, up);
     glm::vec3 lo(1e30f), hi(-1e30f);
     for (RenderBatch* b : casters)
         for (const RenderSlot& s : b->members) {
-            const Bounds lb = s.renderer->bounds().Transformed(lview);
+            const Bounds lb = s.renderer->bounds().Transformed(fit.view);
             lo = glm::min(lo, lb.min());
             hi = glm::max(hi, lb.max());
         }
-    const float pad = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.05f;
+    if (lo.x > hi.x) return false;
+    const float side = std::max(hi.x - lo.x, hi.y - lo.y);
+    const float pad = 0.05f * side + 0.05f;
     lo -= glm::vec3(pad, pad, pad);
     hi += glm::vec3(pad, pad, pad);
+    // Room towards the light, so what later lands on top of the casters still casts in a fit
+    // that is kept; the far side reaches whatever stands behind them.
+    lo.z -= side;
+    hi.z += 20.0f;
+    fit.lo = lo;
+    fit.hi = hi;
+    fit.viewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z) * fit.view;
+    return true;
+}
+
+void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
+                const std::vector<RenderBatch*>& casters, PassState& ps, int slot, const ShadowFit* given) {
+    if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0 || casters.empty())
+        return;
+    ShadowFit fitted;
+    if (!given && !FitShadow(*light, casters, fitted)) return;
+    const ShadowFit& fit = given ? *given : fitted;
+    const glm::vec3 lo = fit.lo, hi = fit.hi;
     const int res = std::clamp(light->shadowResolution, 256, 4096);
     if (!device.ShadowTarget(res, slot)) return;
     PassState sp;
     sp.depthOnly = true;
-    sp.viewProj = glm::orthoLH_NO(lo.x, hi.x, lo.y, hi.y, lo.z, hi.z + 20.0f) * lview;
+    sp.viewProj = fit.viewProj;
     glBindFramebuffer(GL_FRAMEBUFFER, device.shadowFbo(slot));
     glViewport(0, 0, res, res);
     glDisable(GL_SCISSOR_TEST);

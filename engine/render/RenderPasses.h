@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/render/BatchDrawer.h"
 
 // The GL passes of one camera, in drawing order: the shadow map, the camera's target, the
@@ -16,10 +18,20 @@ struct RenderBatch;
 /// The pass state of `camera` lit by `light` (or by nothing), without shadows yet.
 PassState CameraPassState(const Camera& camera, const Light* light);
 
-/// Draws `casters` into shadow map `slot` of `light`, fitted around them, and lets `pass`
-/// sample it. Does nothing when the light casts no shadows or nothing casts one.
+/// Where a light's shadow map looks: a box in the light's view around the casters.
+struct ShadowFit {
+    glm::mat4 view{1};  // world to the light's view
+    glm::mat4 viewProj{1};
+    glm::vec3 lo{0}, hi{0};
+};
+/// The fit of `light`'s shadow map around `casters`; false when there are none.
+bool FitShadow(const Light& light, const std::vector<RenderBatch*>& casters, ShadowFit& fit);
+
+/// Draws `casters` into shadow map `slot` of `light`, fitted around them (or as `fit` says),
+/// and lets `pass` sample it. Does nothing when the light casts no shadows or nothing casts one.
 void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
-                const std::vector<RenderBatch*>& casters, PassState& pass, int slot = 0);
+                const std::vector<RenderBatch*>& casters, PassState& pass, int slot = 0,
+                const ShadowFit* fit = nullptr);
 
 /// Where a camera draws: its target texture or the screen, through a multisampled target
 /// when it multisamples.

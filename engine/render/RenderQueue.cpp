@@ -113,7 +113,7 @@ std::size_t BatchKeyHash::operator()(const BatchKey& k) const {
     h = Mix(h, k.material);
     h = Mix(h, static_cast<std::uint64_t>(k.layer));
     h = Mix(h, k.overrides);
-    h = Mix(h, (k.casts ? 1u : 0u) | (k.receives ? 2u : 0u) | (static_cast<unsigned>(k.still) << 2));
+    h = Mix(h, (k.casts ? 1u : 0u) | (k.receives ? 2u : 0u) | (k.still ? 4u : 0u));
     return static_cast<std::size_t>(h);
 }
 
@@ -152,13 +152,13 @@ struct RenderQueue::TransparentItem {
     int order;
 };
 
-void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& renderers, StillMembers members) {
+void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& renderers,
+                        std::uint64_t stillGeneration) {
     const std::uint64_t pass = ++pass_;
     const auto mask = static_cast<unsigned>(camera.cullingMask);
     const glm::mat4 view = camera.worldToCameraMatrix();
     opaque_.clear();
     still_.clear();
-    joining_.clear();
     std::vector<TransparentItem> transparent;
     for (Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
@@ -167,11 +167,7 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
         Mesh* mesh = r->renderMesh();
         if (!mesh || mesh->vertexCount() == 0) continue;
         const float pixels = r->HasLods() ? ProjectedPixels(camera, view, r->bounds()) : 0.0f;
-        StillKind kind = StillKind::Live;
-        if (members.generation != 0 && r->stillGeneration == members.generation)
-            kind = r->stillJoined == members.baked     ? StillKind::Baked
-                   : r->stillJoined == members.joining ? StillKind::Joining
-                                                     : StillKind::Added;
+        const bool member = stillGeneration != 0 && r->stillGeneration == stillGeneration;
         const auto& mats = r->sharedMaterials();
         const int n = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
         for (int i = 0; i < n; ++i) {
@@ -189,7 +185,7 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
                                OverrideHash(*r, i, *m->shader()),
                                r->castShadows && !isTransparent,
                                r->receiveShadows,
-                               isTransparent ? StillKind::Live : kind};
+                               member && !isTransparent};
             if (isTransparent) {
                 // An opaque material made see-through by its alpha sorts with the transparent ones.
                 const int queue = m->renderQueue() > 2500 ? m->renderQueue() : Shader::kTransparentQueue;
@@ -211,8 +207,7 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
                 b->lastPass = pass;
                 b->members.clear();
                 b->depth = ViewDepth(view, r->transform()->position());
-                (key.still == StillKind::Live ? opaque_ : still_).push_back(b.get());
-                if (key.still == StillKind::Joining) joining_.push_back(b.get());
+                (key.still ? still_ : opaque_).push_back(b.get());
             }
             b->members.push_back(slot);
             b->maxPixels = std::max(b->maxPixels, pixels);
@@ -220,7 +215,6 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
     }
     Arrange(opaque_, view);
     Arrange(still_, view);
-    if (!joining_.empty()) Arrange(joining_, view);
     SortTransparent(camera, transparent);
     if (pass % 60 == 0) Forget(pass);
 }
@@ -277,8 +271,7 @@ std::vector<RenderBatch*> RenderQueue::ShadowCasters(unsigned int casterMask, Ca
     auto add = [&](const std::vector<RenderBatch*>& list) {
         for (RenderBatch* b : list) {
             if (!b->key.casts || !(casterMask & (1u << static_cast<unsigned>(b->key.layer)))) continue;
-            const bool baked = b->key.still == StillKind::Baked;
-            if (which == Casters::All || baked == (which == Casters::Baked)) casters.push_back(b);
+            if (which == Casters::All || b->key.still == (which == Casters::Still)) casters.push_back(b);
         }
     };
     add(still_);

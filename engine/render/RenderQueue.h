@@ -9,7 +9,6 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/Shader.h"
-#include "engine/render/StillSet.h"
 
 namespace engine {
 
@@ -26,10 +25,6 @@ struct RenderSlot {
     Material* material = nullptr;
 };
 
-/// Live renderers are drawn each frame; the others are in the still layer: drawn into it with
-/// its shadows (Baked), added on top later (Added), or being added this frame (Joining).
-enum class StillKind : std::uint8_t { Live, Baked, Added, Joining };
-
 /// What renderers must share to be drawn by one call. Materials that differ only in
 /// per-instance values (a tinted copy of a shared material) still draw together: the key holds
 /// the shader and the other values, not the material.
@@ -41,8 +36,8 @@ struct BatchKey {
     std::uint64_t overrides = 0;  // hash of the non-instanced overrides
     bool casts = false;
     bool receives = false;
-    /// Where the renderers stand as to the still layer.
-    StillKind still = StillKind::Live;
+    /// Drawn into the cached still layer.
+    bool still = false;
     bool operator==(const BatchKey&) const = default;
 };
 struct BatchKeyHash {
@@ -88,20 +83,20 @@ public:
     RenderQueue(const RenderQueue&) = delete;
     RenderQueue& operator=(const RenderQueue&) = delete;
 
-    /// Replaces the lists with what `camera` sees of `renderers` now. The opaque slots of the
-    /// still layer's members (none when its generation is 0) go to still() instead of opaque().
-    void Build(const Camera& camera, const std::vector<Renderer*>& renderers, StillMembers layer = {});
+    /// Replaces the lists with what `camera` sees of `renderers` now. With a nonzero
+    /// `stillGeneration`, the opaque slots of renderers of that still-layer generation go to
+    /// still() instead of opaque().
+    void Build(const Camera& camera, const std::vector<Renderer*>& renderers,
+               std::uint64_t stillGeneration = 0);
 
     /// Opaque batches in drawing order: by render queue, then front to back.
     const std::vector<RenderBatch*>& opaque() const { return opaque_; }
-    /// Opaque batches of the still layer, in the same order, and those of them joining it now.
+    /// Opaque batches of the still layer, in the same order.
     const std::vector<RenderBatch*>& still() const { return still_; }
-    const std::vector<RenderBatch*>& joining() const { return joining_; }
     /// Transparent runs in drawing order: by render queue, then back to front.
     const std::vector<RenderBatch*>& transparent() const { return transparent_; }
-    /// Whose shadows a shadow map holds: everything, what the still layer was drawn with, or
-    /// all the rest (what the layer's picture lacks).
-    enum class Casters { All, Baked, Unbaked };
+    /// Whose shadows a shadow map holds: everything, the still layer's or the live ones.
+    enum class Casters { All, Still, Live };
     /// The opaque batches of `which` that cast shadows for a light casting from layers
     /// `casterMask`.
     std::vector<RenderBatch*> ShadowCasters(unsigned int casterMask, Casters which = Casters::All) const;
@@ -130,7 +125,6 @@ private:
     std::unordered_map<const Material*, std::pair<std::uint64_t, std::uint64_t>> materialKeys_;
     std::vector<RenderBatch*> opaque_;
     std::vector<RenderBatch*> still_;
-    std::vector<RenderBatch*> joining_;
     std::vector<RenderBatch*> transparent_;
     std::vector<unsigned int> freed_;
     std::uint64_t pass_ = 0;

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <unordered_map>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -58,17 +56,7 @@ std::uint64_t ViewKey(const Camera& camera, const Light* light, const RenderSett
     return Mix(h, static_cast<std::uint64_t>(light->shadowCasterMask));
 }
 
-constexpr int kLayerShadows = 1, kLackingShadows = 2;
-
-float Luminance(const glm::vec3& c) {
-    return glm::dot(c, glm::vec3(0.3f, 0.59f, 0.11f));
-}
-
-float DirectOverAmbient(const Light& light, const RenderSettings& settings) {
-    const float ambient =
-        Luminance((glm::vec3(settings.ambientSkyColor) + glm::vec3(settings.ambientEquatorColor)) * 0.5f);
-    return Luminance(glm::vec3(light.color) * light.intensity) / std::max(ambient, 0.05f);
-}
+constexpr int kLayerShadows = 1;
 
 Bounds Around(const std::vector<RenderBatch*>& batches) {
     Bounds box;
@@ -86,49 +74,133 @@ Bounds Around(const std::vector<RenderBatch*>& batches) {
     return box;
 }
 
-// The pixels of the still layer that the shadows of `casters` can fall on: the casters' box
-// swept along the light, cut to the layer's box, as the camera sees it.
-glm::ivec4 ShadowRect(const Camera& camera, const Light& light, const std::vector<RenderBatch*>& casters,
-                      const std::vector<RenderBatch*>& layer) {
-    const Bounds cast = Around(casters), onto = Around(layer);
-    Bounds swept = cast;
-    const float reach = 2.0f * glm::length(onto.extents) + glm::length(cast.extents);
-    swept.Encapsulate(Bounds{cast.center + light.transform()->forward() * reach, cast.extents});
-    const glm::vec3 lo = glm::max(swept.min(), onto.min()), hi = glm::min(swept.max(), onto.max());
-    if (glm::any(glm::greaterThan(lo, hi))) return glm::ivec4(0);
-    const Rect pr = camera.pixelRect();
-    const glm::mat4 vp = camera.projectionMatrix() * camera.worldToCameraMatrix();
+// Screen rectangles (x, y, width, height in pixels) of one camera's still layer, merged until
+// none overlap, so a pass over each touches every pixel once.
+class DirtyRects {
+public:
+    /// Shadows are swept in the light's view of `fit` (none without one).
+    DirtyRects(const Camera& camera, const ShadowFit* fit, const Bounds& layer)
+        : lightView_(fit ? fit->view : glm::mat4(1)),
+          toWorld_(glm::inverse(lightView_)),
+          viewProj_(camera.projectionMatrix() * camera.worldToCameraMatrix()),
+          layer_(layer.Transformed(lightView_)),
+          shadows_(fit != nullptr) {
+        const Rect pr = camera.pixelRect();
+        view_ = {static_cast<int>(pr.x), static_cast<int>(pr.y), static_cast<int>(pr.width),
+                 static_cast<int>(pr.height)};
+    }
+
+    /// Adds where `box` and its shadow on the layer show: the box swept away from the light
+    /// through the layer.
+    void AddWithShadow(const Bounds& box) {
+        const Bounds lb = box.Transformed(lightView_);
+        const glm::vec3 lo = glm::max(lb.min(), layer_.min());
+        glm::vec3 hi = glm::min(lb.max(), layer_.max());
+        if (shadows_) hi.z = layer_.max().z;
+        if (glm::any(glm::greaterThan(lo, hi))) return;
+        glm::ivec2 a(view_.x + view_.z, view_.y + view_.w), b(view_.x, view_.y);
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const glm::vec4 c = viewProj_ * (toWorld_ * glm::vec4(corner, 1.0f));
+            if (c.w <= 1e-4f) {  // around the camera: all of it
+                a = {view_.x, view_.y};
+                b = {view_.x + view_.z, view_.y + view_.w};
+                break;
+            }
+            const glm::vec2 ndc = glm::clamp(glm::vec2(c) / c.w, glm::vec2(-1), glm::vec2(1));
+            const glm::vec2 px =
+                glm::vec2(view_.x, view_.y) + (ndc * 0.5f + 0.5f) * glm::vec2(view_.z, view_.w);
+            a = glm::min(a, glm::ivec2(glm::floor(px)) - 1);
+            b = glm::max(b, glm::ivec2(glm::ceil(px)) + 1);
+        }
+        a = glm::max(a, glm::ivec2(view_.x, view_.y));
+        b = glm::min(b, glm::ivec2(view_.x + view_.z, view_.y + view_.w));
+        if (b.x > a.x && b.y > a.y) Merge({a.x, a.y, b.x - a.x, b.y - a.y});
+    }
+
+    const std::vector<glm::ivec4>& rects() const { return rects_; }
+    /// The share of the view the rectangles cover.
+    float Coverage() const {
+        double area = 0;
+        for (const auto& r : rects_) area += static_cast<double>(r.z) * r.w;
+        return static_cast<float>(area / std::max(1.0, static_cast<double>(view_.z) * view_.w));
+    }
+
+private:
+    static bool Overlap(const glm::ivec4& a, const glm::ivec4& b) {
+        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    }
+    void Merge(glm::ivec4 r) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < rects_.size(); ++i) {
+                if (!Overlap(rects_[i], r)) continue;
+                const glm::ivec2 lo = glm::min(glm::ivec2(r), glm::ivec2(rects_[i]));
+                const glm::ivec2 hi = glm::max(glm::ivec2(r) + glm::ivec2(r.z, r.w),
+                                               glm::ivec2(rects_[i]) + glm::ivec2(rects_[i].z, rects_[i].w));
+                r = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+                grew = true;
+                break;
+            }
+        }
+        rects_.push_back(r);
+    }
+
+    glm::mat4 lightView_, toWorld_, viewProj_;
+    Bounds layer_;  // in the light's view
+    bool shadows_;
+    glm::ivec4 view_{0};
+    std::vector<glm::ivec4> rects_;
+};
+
+// Whether what `box` holds shows inside any of `rects`, as `viewProj` sees it in `view`.
+bool Meets(const Bounds& box, const glm::mat4& viewProj, const glm::ivec4& view,
+           const std::vector<glm::ivec4>& rects) {
     glm::vec2 a(1e9f), b(-1e9f);
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-        const glm::vec4 c = vp * glm::vec4(corner, 1.0f);
-        if (c.w <= 1e-4f) return {pr.x, pr.y, pr.width, pr.height};  // around the camera: all of it
-        const glm::vec2 ndc = glm::vec2(c) / c.w;
-        a = glm::min(a, ndc);
-        b = glm::max(b, ndc);
+        const glm::vec3 e((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        const glm::vec4 c = viewProj * glm::vec4(box.center + e * box.extents, 1.0f);
+        if (c.w <= 1e-4f) return true;
+        const glm::vec2 px =
+            glm::vec2(view.x, view.y) + (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(view.z, view.w);
+        a = glm::min(a, px);
+        b = glm::max(b, px);
     }
-    a = glm::clamp(a, glm::vec2(-1), glm::vec2(1));
-    b = glm::clamp(b, glm::vec2(-1), glm::vec2(1));
-    const int x0 = static_cast<int>(std::floor(pr.x + (a.x * 0.5f + 0.5f) * pr.width)) - 1;
-    const int y0 = static_cast<int>(std::floor(pr.y + (a.y * 0.5f + 0.5f) * pr.height)) - 1;
-    const int x1 = static_cast<int>(std::ceil(pr.x + (b.x * 0.5f + 0.5f) * pr.width)) + 1;
-    const int y1 = static_cast<int>(std::ceil(pr.y + (b.y * 0.5f + 0.5f) * pr.height)) + 1;
-    const int px = static_cast<int>(pr.x), py = static_cast<int>(pr.y);
-    const int cx0 = std::max(x0, px), cy0 = std::max(y0, py);
-    const int cx1 = std::min(x1, px + static_cast<int>(pr.width)), cy1 = std::min(y1, py + static_cast<int>(pr.height));
-    return {cx0, cy0, std::max(0, cx1 - cx0), std::max(0, cy1 - cy0)};
+    for (const glm::ivec4& r : rects)
+        if (a.x <= static_cast<float>(r.x + r.z) && b.x >= static_cast<float>(r.x) &&
+            a.y <= static_cast<float>(r.y + r.w) && b.y >= static_cast<float>(r.y))
+            return true;
+    return false;
+}
+
+// A patch covering more than this share of the view costs as much as drawing the layer again.
+constexpr float kPatchCoverage = 0.6f;
+
+bool Inside(const Bounds& box, const ShadowFit& fit) {
+    const Bounds lb = box.Transformed(fit.view);
+    return glm::all(glm::greaterThanEqual(lb.min(), fit.lo)) &&
+           glm::all(glm::lessThanEqual(lb.max(), fit.hi));
+}
+
+unsigned CasterMask(const Light* light) {
+    return light ? static_cast<unsigned>(light->shadowCasterMask) : 0u;
 }
 
 }  // namespace
 
 struct RenderSystem::Gpu {
+    using Casters = RenderQueue::Casters;
     RenderDevice device;
     RenderQueue queue;
     StillSet still;
     StillLayer layer;
     const Camera* stillCamera = nullptr;
-    // How the layer was lit when it was drawn: newcomers are drawn into it the same way.
+    // How the layer was lit and where its members stand: patches are drawn the same way.
     PassState baked;
+    ShadowFit fit;
+    bool fitted = false;
+    Bounds layerBounds;
 
     // What the still layer does for `camera` this frame: only the main camera drawing the
     // whole screen keeps one.
@@ -144,6 +216,106 @@ struct RenderSystem::Gpu {
         return still.Update(camera, rs.renderers(), ViewKey(camera, light, rs.settings_),
                             static_cast<std::uint64_t>(Time::frameCount()));
     }
+
+    // Draws the whole layer, with shadows of its own members only: a moving caster would leave
+    // its shadow behind in the picture. False when its target is unavailable.
+    bool DrawLayer(BatchDrawer& drawer, const Camera& camera, const Light* light, int samples,
+                   RenderStats& stats) {
+        ++stats.stillLayerRedraws;
+        const auto casters = queue.ShadowCasters(CasterMask(light), Casters::Still);
+        baked = CameraPassState(camera, light);
+        // Fitted around the live casters too: they are what may join later.
+        fitted = light && FitShadow(*light, queue.ShadowCasters(CasterMask(light)), fit);
+        if (fitted) still.SetJoinRegion(fit.view, Bounds::FromMinMax(fit.lo, fit.hi));
+        ShadowPass(device, drawer, light, casters, baked, kLayerShadows, fitted ? &fit : nullptr);
+        layerBounds = Around(queue.still());
+        if (!layer.BeginRedraw(device, camera, samples)) return false;
+        OpaquePass(drawer, queue.still(), baked);
+        layer.EndRedraw();
+        return true;
+    }
+
+    // Draws the layer again where members joined or left and where their shadows fall, in the
+    // shadow map's old fit so that the rest stays as it was; all of it when that is most of it.
+    bool PatchLayer(BatchDrawer& drawer, const Camera& camera, const Light* light, int samples,
+                    RenderStats& stats) {
+        const Bounds was = layerBounds;
+        layerBounds = Around(queue.still());
+        Bounds reach = was;
+        reach.Encapsulate(layerBounds);
+        DirtyRects dirty(camera, fitted ? &fit : nullptr, reach);
+        for (const StillSet::Change& c : still.dirty()) {
+            // A newcomer casting from outside the kept fit would cast nothing.
+            if (fitted && c.castsIn && !Inside(c.box, fit))
+                return DrawLayer(drawer, camera, light, samples, stats);
+            dirty.AddWithShadow(c.box);
+        }
+        if (dirty.Coverage() > kPatchCoverage) return DrawLayer(drawer, camera, light, samples, stats);
+        if (fitted)
+            ShadowPass(device, drawer, light, queue.ShadowCasters(CasterMask(light), Casters::Still), baked,
+                       kLayerShadows, &fit);
+        const auto under = Under(drawer, camera, dirty.rects());
+        if (!layer.BeginAdd(camera, samples)) return false;
+        for (const glm::ivec4& r : dirty.rects()) {
+            layer.Clear(camera, r);
+            OpaquePass(drawer, under, baked);
+            stats.stillLayerPatchPixels += r.z * r.w;
+        }
+        layer.EndRedraw();
+        return true;
+    }
+
+    // Where live casters' shadows can fall on the layer.
+    std::vector<glm::ivec4> LiveShadows(const Camera& camera, const Light* light, const PassState& pass) {
+        if (!light || !pass.shadowMap) return {};
+        const auto casters = queue.ShadowCasters(CasterMask(light), Casters::Live);
+        if (casters.empty()) return {};
+        ShadowFit liveFit;
+        if (!FitShadow(*light, casters, liveFit)) return {};
+        DirtyRects where(camera, &liveFit, layerBounds);
+        for (const RenderBatch* b : casters)
+            for (const RenderSlot& m : b->members) where.AddWithShadow(m.renderer->bounds());
+        return where.rects();
+    }
+
+    // The layer's batches cut down to the members that show in `rects`, sent to the GPU.
+    std::vector<RenderBatch*> Under(BatchDrawer& drawer, const Camera& camera,
+                                    const std::vector<glm::ivec4>& rects) {
+        const glm::mat4 vp = camera.projectionMatrix() * camera.worldToCameraMatrix();
+        const Rect pr = camera.pixelRect();
+        const glm::ivec4 view(static_cast<int>(pr.x), static_cast<int>(pr.y), static_cast<int>(pr.width),
+                              static_cast<int>(pr.height));
+        std::vector<RenderBatch*> out;
+        for (RenderBatch* b : queue.still()) {
+            auto& part = parts[b];
+            if (!part) part = std::make_unique<RenderBatch>();
+            part->members.clear();
+            for (const RenderSlot& m : b->members)
+                if (Meets(m.renderer->bounds(), vp, view, rects)) part->members.push_back(m);
+            if (part->members.empty()) continue;
+            part->key = b->key;
+            part->mesh = b->mesh;
+            part->shadowMesh = b->shadowMesh;
+            part->material = b->material;
+            part->shader = b->shader;
+            drawer.Upload(*part);
+            out.push_back(part.get());
+        }
+        return out;
+    }
+
+    // Forgets parts of batches that are gone, now and then.
+    void TrimParts() {
+        if (parts.size() <= 2 * queue.still().size() + 16) return;
+        std::vector<unsigned int> names;
+        for (auto& [b, part] : parts)
+            if (part->gpuBuffer) names.push_back(part->gpuBuffer);
+        device.DeleteBuffers(names);
+        parts.clear();
+    }
+
+    // Per batch of the layer, the members being drawn again (their own GPU buffers).
+    std::unordered_map<const RenderBatch*, std::unique_ptr<RenderBatch>> parts;
 };
 
 RenderSystem::RenderSystem() : gpu_(std::make_unique<Gpu>()) {
@@ -154,6 +326,7 @@ RenderSystem::~RenderSystem() {
     if (Engine::Exists()) Engine::Current().RemoveHooks(this);
     for (Renderer* r : renderers_) r->registryIndex = -1;
     gpu_->device.DeleteBuffers(gpu_->queue.GpuBuffers());
+    gpu_->TrimParts();
     gpu_->device.DeleteAll();
     if (gpu_->device.OwnsCurrentContext()) gpu_->layer.Delete();
 }
@@ -165,6 +338,7 @@ void RenderSystem::Add(Renderer* r) {
 }
 
 void RenderSystem::Remove(Renderer* r) {
+    gpu_->still.Leave(*r);
     const int i = r->registryIndex;
     if (i < 0 || i >= static_cast<int>(renderers_.size()) || renderers_[static_cast<std::size_t>(i)] != r)
         return;
@@ -212,16 +386,7 @@ void RenderSystem::WaitForGpu() {
 
 void RenderSystem::Render() {
     if (!Screen::graphicsAvailable()) return;
-    static const bool diag = std::getenv("CONFETTO_RENDER_LOG") != nullptr;
-    const auto t0 = std::chrono::steady_clock::now();
     for (Camera* c : Camera::allCameras()) RenderCamera(*c);
-    if (diag) {
-        glFinish();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "RLOG %d %.2f redraw=%d add=%d shpx=%d items=%d still=%d dc=%d tri=%zu cams=%d\n", Time::frameCount(), ms, stats_.stillLayerRedraws, stats_.stillLayerAdded, stats_.stillLayerShadowPixels,
-                     stats_.itemsDrawn, stats_.stillLayerItems, stats_.drawCalls,
-                     stats_.triangles, stats_.camerasRendered);
-    }
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {
@@ -229,6 +394,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     Gpu& g = *gpu_;
     if (g.device.UseCurrentContext()) {
         g.queue.ForgetGpuNames();
+        g.parts.clear();
         g.layer.Forget();
         g.still.Reset();
     }
@@ -236,7 +402,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     Light* light = Light::main();
     const int samples = camera.allowMSAA && msaaSamples_ > 1 ? msaaSamples_ : 0;
     const StillSet::Action still = g.StillAction(camera, light, *this);
-    g.queue.Build(camera, renderers_, still == StillSet::Action::Off ? StillMembers{} : g.still.layer());
+    g.queue.Build(camera, renderers_, still == StillSet::Action::Off ? 0 : g.still.generation());
     g.device.DeleteBuffers(g.queue.TakeFreedBuffers());
     BatchDrawer drawer(g.device, stats_, settings_, instancing_);
     for (RenderBatch* b : g.queue.still()) drawer.Upload(*b);
@@ -244,43 +410,18 @@ void RenderSystem::RenderCamera(Camera& camera) {
     for (RenderBatch* b : g.queue.transparent()) drawer.Upload(*b);
 
     drawer.Begin();
-    using Casters = RenderQueue::Casters;
-    const auto casterMask = light ? static_cast<unsigned>(light->shadowCasterMask) : 0u;
     bool layered = still != StillSet::Action::Off;
-    if (still == StillSet::Action::Redraw) {
-        // The layer's own shadows come from its members only: a moving caster would leave its
-        // shadow behind in the picture.
-        g.baked = CameraPassState(camera, light);
-        ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(casterMask, Casters::Baked), g.baked,
-                   kLayerShadows);
-        layered = g.layer.BeginRedraw(g.device, camera, samples);
-        if (layered) {
-            OpaquePass(drawer, g.queue.still(), g.baked);
-            g.layer.EndRedraw();
-        }
-        ++stats_.stillLayerRedraws;
-    } else if (still == StillSet::Action::Add) {
-        // Newcomers are lit as the layer was; the shadows they cast come with those of what
-        // moves, below.
-        layered = g.layer.BeginAdd(camera, samples);
-        if (layered) {
-            OpaquePass(drawer, g.queue.joining(), g.baked);
-            g.layer.EndRedraw();
-            for (const RenderBatch* b : g.queue.joining())
-                stats_.stillLayerAdded += static_cast<int>(b->members.size());
-        }
-    }
+    if (still == StillSet::Action::Redraw) layered = g.DrawLayer(drawer, camera, light, samples, stats_);
+    if (still == StillSet::Action::Patch) layered = g.PatchLayer(drawer, camera, light, samples, stats_);
     PassState pass = CameraPassState(camera, light);
-    ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(casterMask), pass);
-    PassState lacking;
-    glm::ivec4 lackingRect{0};
+    ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(CasterMask(light)), pass);
+    // Where live shadows fall on the layer, what stands still there is drawn again over the
+    // copy, as it would be drawn without the layer.
+    std::vector<glm::ivec4> shaded;
+    std::vector<RenderBatch*> under;
     if (layered) {
-        const auto casters = g.queue.ShadowCasters(casterMask, Casters::Unbaked);
-        if (!casters.empty()) {
-            lacking = CameraPassState(camera, light);
-            ShadowPass(g.device, drawer, light, casters, lacking, kLackingShadows);
-            if (lacking.shadowMap) lackingRect = ShadowRect(camera, *light, casters, g.queue.still());
-        }
+        shaded = g.LiveShadows(camera, light, pass);
+        if (!shaded.empty()) under = g.Under(drawer, camera, shaded);
     }
     CameraTarget target;
     if (layered) layered = g.layer.BeginFrame(g.device, camera, samples, target);
@@ -288,10 +429,12 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (layered) {
             for (const RenderBatch* b : g.queue.still())
                 stats_.stillLayerItems += static_cast<int>(b->members.size());
-            if (lackingRect.z > 0 && lackingRect.w > 0) {
-                g.layer.Shade(camera, lacking, lackingRect, DirectOverAmbient(*light, settings_));
-                stats_.stillLayerShadowPixels += lackingRect.z * lackingRect.w;
+            for (const glm::ivec4& r : shaded) {
+                glScissor(r.x, r.y, r.z, r.w);
+                OpaquePass(drawer, under, pass);
+                stats_.stillLayerShadowPixels += r.z * r.w;
             }
+            if (!shaded.empty()) g.layer.Scissor(camera);
         } else {
             OpaquePass(drawer, g.queue.still(), pass);
         }
@@ -300,6 +443,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         EndCameraTarget(target);
     }
     if (!layered) g.still.Reset();
+    g.TrimParts();
     drawer.End();
 }
 

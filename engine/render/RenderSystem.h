@@ -30,9 +30,9 @@ struct RenderStats {
     /// whole redraws.
     int stillLayerItems = 0;
     int stillLayerRedraws = 0;
-    /// Renderer slots drawn into the still layer on top of what it held.
-    int stillLayerAdded = 0;
-    /// Pixels of the layer over which the shadows it lacks were laid.
+    /// Pixels of the still layer drawn again where renderers joined or left it.
+    int stillLayerPatchPixels = 0;
+    /// Pixels of the layer over which the shadows of live renderers were laid.
     int stillLayerShadowPixels = 0;
 };
 

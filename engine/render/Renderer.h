@@ -66,11 +66,11 @@ public:
     const PropertySet& ownProperties() const { return own_; }
     int registryIndex = -1;  // slot in the RenderSystem's list
     // For the still layer: what the renderer last looked like (all but its pose), the pose it
-    // has kept since frame `stillSince`, the layer it was drawn into and the frame it joined.
+    // has kept since frame `stillSince`, the layer it was drawn into and where it was then.
     std::uint64_t stillStamp = 0;
     std::uint64_t stillSince = 0;
     std::uint64_t stillGeneration = 0;
-    std::uint64_t stillJoined = 0;
+    Bounds stillBounds;              // where it was when it joined
     std::uint64_t stillVersion = 0;  // transform version when the pose was last looked at
     glm::mat4 stillPose{0.0f};
 

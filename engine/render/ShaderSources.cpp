@@ -298,46 +298,4 @@ void main() {
 }
 )";
 
-// The shadows the still layer's picture lacks (of what moves or joined it later), laid over
-// the copied layer: each pixel's place comes back from the layer's depth, and the factor
-// multiplies what is there. Faces turned from the light have no direct light to lose.
-const char* const kStillShadowFragment = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D u_depth;
-uniform highp sampler2DShadow u_shadowMap;
-uniform mat4 u_invViewProj;
-uniform mat4 u_lightViewProj;
-uniform vec4 u_viewport;
-uniform vec3 u_cameraPos;
-uniform vec3 u_lightDir;
-uniform vec2 u_shadowTexel;
-uniform float u_shadowStrength;
-uniform float u_shadowNormalBias;
-uniform float u_direct;
-out vec4 fragColor;
-const vec2 kTaps[4] = vec2[4](vec2(-0.7, -0.3), vec2(0.3, -0.7), vec2(0.7, 0.3), vec2(-0.3, 0.7));
-void main() {
-  float d = texelFetch(u_depth, ivec2(gl_FragCoord.xy), 0).r;
-  vec2 ndc = (gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0;
-  vec4 wp = u_invViewProj * vec4(ndc, d * 2.0 - 1.0, 1.0);
-  vec3 p = wp.xyz / wp.w;
-  vec3 n = normalize(cross(dFdx(p), dFdy(p)));
-  if (dot(n, u_cameraPos - p) < 0.0) n = -n;
-  float ndl = dot(n, u_lightDir);
-  if (d >= 1.0 || ndl <= 0.0) discard;
-  vec4 sp = u_lightViewProj * vec4(p + n * u_shadowNormalBias, 1.0);
-  vec3 s = sp.xyz / sp.w * 0.5 + 0.5;
-  if (s.z >= 1.0 || s.x <= 0.0 || s.y <= 0.0 || s.x >= 1.0 || s.y >= 1.0) discard;
-  float vis = 0.0;
-  for (int i = 0; i < 4; ++i) vis += texture(u_shadowMap, vec3(s.xy + kTaps[i] * u_shadowTexel * 1.6, s.z));
-  float dark = u_shadowStrength * (1.0 - vis * 0.25);
-  if (dark <= 0.0) discard;
-  float diff = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
-  float direct = u_direct * diff * diff * (3.0 - 2.0 * diff);
-  // As the lit shader shades: the direct light goes with the shadow, a third of the ambient.
-  float keep = (1.0 - 0.35 * dark + direct * (1.0 - dark)) / (1.0 + direct);
-  fragColor = vec4(vec3(keep), 1.0);
-}
-)";
-
 }  // namespace engine::shader_sources

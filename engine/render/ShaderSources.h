@@ -14,6 +14,5 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kCopyVertex;
 extern const char* const kCopyFragment;
-extern const char* const kStillShadowFragment;
 
 }  // namespace engine::shader_sources

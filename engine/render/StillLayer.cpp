@@ -2,11 +2,8 @@
 
 #include <GLES3/gl3.h>
 
-#include <glm/gtc/type_ptr.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
-#include "engine/render/BatchDrawer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/RenderPasses.h"
@@ -48,7 +45,7 @@ GLuint MakeTexture(GLenum internalFormat, GLenum format, GLenum type, int w, int
 
 void StillLayer::Forget() {
     drawing_ = nullptr;
-    fbo_ = colorTex_ = depthTex_ = copy_ = shade_ = 0;
+    fbo_ = colorTex_ = depthTex_ = copy_ = 0;
     samples_ = -1;
     ready_ = false;
 }
@@ -58,7 +55,6 @@ void StillLayer::Delete() {
     if (colorTex_) glDeleteTextures(1, &colorTex_);
     if (depthTex_) glDeleteTextures(1, &depthTex_);
     if (copy_) glDeleteProgram(copy_);
-    if (shade_) glDeleteProgram(shade_);
     Forget();
 }
 
@@ -70,13 +66,11 @@ bool StillLayer::Make(int w, int h) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex_, 0);
     if (!copy_) {
-        copy_ = gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kCopyFragment, "still layer copy");
+        copy_ =
+            gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kCopyFragment, "still layer copy");
         colorLoc_ = copy_ ? glGetUniformLocation(copy_, "u_color") : -1;
         depthLoc_ = copy_ ? glGetUniformLocation(copy_, "u_depth") : -1;
     }
-    if (!shade_)
-        shade_ = gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kStillShadowFragment,
-                                   "still layer shadows");
     return copy_ && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
@@ -130,6 +124,14 @@ bool StillLayer::BeginAdd(const Camera& camera, int samples) {
     return true;
 }
 
+void StillLayer::Clear(const Camera& camera, const glm::ivec4& r) {
+    glScissor(r.x, r.y, r.z, r.w);
+    const Color c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 void StillLayer::EndRedraw() {
     if (!drawing_) return;
     // The whole target: the frame's viewport and scissor are set again by BeginFrame.
@@ -176,40 +178,8 @@ bool StillLayer::BeginFrame(RenderDevice& device, const Camera& camera, int samp
     return true;
 }
 
-void StillLayer::Shade(const Camera& camera, const PassState& ps, const glm::ivec4& rect, float direct) {
-    if (!shade_ || !ps.shadowMap || rect.z <= 0 || rect.w <= 0) return;
+void StillLayer::Scissor(const Camera& camera) {
     const Rect pr = camera.pixelRect();
-    const glm::mat4 inv = glm::inverse(ps.viewProj);
-    auto loc = [this](const char* n) { return glGetUniformLocation(shade_, n); };
-    for (GLuint a = 0; a < 10; ++a) glDisableVertexAttribArray(a);
-    glUseProgram(shade_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, depthTex_);
-    glUniform1i(loc("u_depth"), 1);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, ps.shadowMap);
-    glUniform1i(loc("u_shadowMap"), 2);
-    glActiveTexture(GL_TEXTURE0);
-    glUniformMatrix4fv(loc("u_invViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
-    glUniformMatrix4fv(loc("u_lightViewProj"), 1, GL_FALSE, glm::value_ptr(ps.lightViewProj));
-    glUniform4f(loc("u_viewport"), pr.x, pr.y, pr.width, pr.height);
-    glUniform3fv(loc("u_cameraPos"), 1, glm::value_ptr(ps.cameraPos));
-    glUniform3fv(loc("u_lightDir"), 1, glm::value_ptr(ps.lightDir));
-    glUniform2f(loc("u_shadowTexel"), ps.texel, ps.texel);
-    glUniform1f(loc("u_shadowStrength"), ps.shadowStrength);
-    glUniform1f(loc("u_shadowNormalBias"), ps.normalBias);
-    glUniform1f(loc("u_direct"), direct);
-    glScissor(rect.x, rect.y, rect.z, rect.w);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ZERO, GL_SRC_COLOR);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
     glScissor(static_cast<GLint>(pr.x), static_cast<GLint>(pr.y), static_cast<GLsizei>(pr.width),
               static_cast<GLsizei>(pr.height));
 }

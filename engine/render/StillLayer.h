@@ -7,7 +7,6 @@ namespace engine {
 
 class Camera;
 struct CameraTarget;
-struct PassState;
 
 /// The GL side of the still layer: one camera's still renderers drawn once into an
 /// off-screen colour and depth texture, copied into each frame before the rest is drawn on it.
@@ -23,18 +22,19 @@ public:
     /// Binds a target for the layer (made for the screen's size and `samples`), cleared as
     /// `camera` clears; false when the driver refuses the target.
     bool BeginRedraw(RenderDevice& device, const Camera& camera, int samples);
-    /// Binds the layer as it stands, to draw more on it (without multisampling: a few edges
-    /// stay rough until the next redraw); false when there is no layer of this size.
+    /// Binds the layer as it stands, to draw parts of it again (without multisampling: their
+    /// edges stay rough until the next redraw); false when there is no layer of this size.
     bool BeginAdd(const Camera& camera, int samples);
+    /// Clears `rect` (x, y, width, height in pixels) of the bound layer as `camera` clears, and
+    /// keeps what is drawn next inside it.
+    void Clear(const Camera& camera, const glm::ivec4& rect);
     /// Keeps what was drawn since BeginRedraw or BeginAdd.
     void EndRedraw();
     /// Binds a frame target holding a copy of the layer, as BeginCameraTarget would bind a
     /// cleared one; false when there is no layer of this size.
     bool BeginFrame(RenderDevice& device, const Camera& camera, int samples, CameraTarget& target);
-    /// Darkens the copied layer by the shadows of `shadows` (a pass whose shadow map holds
-    /// what the layer lacks), inside `rect` (x, y, width, height in pixels) of the frame bound
-    /// by BeginFrame. `direct` is the light's brightness over the ambient's.
-    void Shade(const Camera& camera, const PassState& shadows, const glm::ivec4& rect, float direct);
+    /// Sets the scissor back to `camera`'s rectangle.
+    void Scissor(const Camera& camera);
     /// Forgets the GL objects (they died with their context).
     void Forget();
     /// Deletes the GL objects.
@@ -48,7 +48,7 @@ private:
     GpuTarget* drawing_ = nullptr;  // the multisampled target the layer is being drawn into
     int width_ = 0, height_ = 0, samples_ = -1;
     bool ready_ = false;
-    unsigned int fbo_ = 0, colorTex_ = 0, depthTex_ = 0, copy_ = 0, shade_ = 0;
+    unsigned int fbo_ = 0, colorTex_ = 0, depthTex_ = 0, copy_ = 0;
     int colorLoc_ = -1, depthLoc_ = -1;
 };
 

@@ -1,8 +1,6 @@
 #include "engine/render/StillSet.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -50,11 +48,26 @@ bool StillSet::Moved(Renderer& r) {
     const float size = glm::length(r.bounds().extents);
     float turn = 0;
     for (int i = 0; i < 3; ++i)
-        turn = std::max(turn, glm::length(glm::vec3(m[i] - was[i])) / std::max(glm::length(glm::vec3(m[i])), 1e-6f));
+        turn = std::max(
+            turn, glm::length(glm::vec3(m[i] - was[i])) / std::max(glm::length(glm::vec3(m[i])), 1e-6f));
     const float strayed = glm::length(glm::vec3(m[3] - was[3])) + turn * size;
     if (was[3][3] != 0.0f && strayed <= kPoseTolerance * size) return false;
     r.stillPose = m;
     return true;
+}
+
+bool StillSet::MayJoin(Renderer& r) const {
+    if (!region_ || !r.castShadows) return true;
+    const Bounds b = r.bounds().Transformed(joinView_);
+    return glm::all(glm::greaterThanEqual(b.min(), joinBox_.min())) &&
+           glm::all(glm::lessThanEqual(b.max(), joinBox_.max()));
+}
+
+void StillSet::Leave(Renderer& r) {
+    if (generation_ == 0 || r.stillGeneration != generation_) return;
+    left_.push_back({r.stillBounds, false});
+    r.stillGeneration = 0;
+    --members_;
 }
 
 StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Renderer*>& renderers,
@@ -64,58 +77,59 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
         return r->isActiveAndEnabled() && (mask & (1u << static_cast<unsigned>(r->gameObject()->layer())));
     };
     int present = 0, pending = 0;
-    bool changed = false;
-    joining_ = 0;
+    dirty_.swap(left_);
+    left_.clear();
     for (Renderer* r : renderers) {
         if (!visible(r)) continue;
         const std::uint64_t stamp = Stamp(*r);
         const bool member = generation_ != 0 && r->stillGeneration == generation_;
-        const bool stampChanged = stamp != r->stillStamp;
-        if (Moved(*r) || stampChanged) {
+        const bool changed = stamp != r->stillStamp;
+        if (Moved(*r) || changed) {
             r->stillStamp = stamp;
             r->stillSince = frame;
             if (member) {
-                changed = true;
-                static const bool diag = std::getenv("CONFETTO_RENDER_LOG") != nullptr;
-                if (diag) std::fprintf(stderr, "EVICT %llu %s stamp=%d\n", (unsigned long long)frame, r->gameObject()->name().c_str(), stampChanged ? 1 : 0);
+                // It leaves; where it was is drawn again without it.
+                dirty_.push_back({r->stillBounds, false});
+                r->stillGeneration = 0;
+                --members_;
             }
             continue;
         }
         if (member)
             ++present;
-        else if (frame - r->stillSince >= kStillFrames)
+        else if (frame - r->stillSince >= kStillFrames && (generation_ == 0 || MayJoin(*r)))
             ++pending;
     }
     const bool steady = viewKey == lastViewKey_;
     lastViewKey_ = viewKey;
-    const bool valid = generation_ != 0 && !changed && present == members_ && viewKey == viewKey_;
-    const bool grown = pending >= kAddGroup || (pending > 0 && frame - addedAt_ >= kAddAfter);
-    if (valid && !grown) return Action::Use;
-    // Newcomers go on top of the layer as it stands; the rest of it is left alone.
-    const bool add = valid;
-    if (!add && (!steady || present + pending < kMinMembers)) {
+    // A member hidden some other way (its layer, the camera's mask) is not found: redraw all.
+    const bool valid = generation_ != 0 && present == members_ && viewKey == viewKey_;
+    const bool grown = pending >= kJoinGroup || (pending > 0 && frame - patchedAt_ >= kJoinAfter);
+    if (valid && !grown && dirty_.empty()) return Action::Use;
+    if (!valid && (!steady || present + pending < kMinMembers)) {
         // Nothing worth keeping, or a view that is still moving: draw live until it settles.
         Reset();
         return Action::Off;
     }
-    if (!add) {
+    if (!valid) {
         // Every renderer that has stood still long enough joins, members of the old layer too.
         generation_ = ++nextGeneration;
         members_ = 0;
         viewKey_ = viewKey;
-        baked_ = frame;
-    } else {
-        joining_ = frame;
+        region_ = false;
+        dirty_.clear();
     }
     for (Renderer* r : renderers) {
-        if (!visible(r) || frame - r->stillSince < kStillFrames) continue;
-        if (add && r->stillGeneration == generation_) continue;
+        if (!visible(r) || frame - r->stillSince < kStillFrames || r->stillGeneration == generation_)
+            continue;
+        if (valid && !MayJoin(*r)) continue;
         r->stillGeneration = generation_;
-        r->stillJoined = frame;
+        r->stillBounds = r->bounds();
+        if (valid) dirty_.push_back({r->stillBounds, r->castShadows});
         ++members_;
     }
-    addedAt_ = frame;
-    return add ? Action::Add : Action::Redraw;
+    patchedAt_ = frame;
+    return valid ? Action::Patch : Action::Redraw;
 }
 
 }  // namespace engine

@@ -2,39 +2,34 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "engine/render/Bounds.h"
+
 namespace engine {
 
 class Camera;
 class Renderer;
 
-/// Which renderers a still layer holds, for the render queue: those of `generation` (nonzero),
-/// drawn into it with its shadows in frame `baked`, or added on top later, `joining` (nonzero)
-/// being the frame whose additions are drawn now.
-struct StillMembers {
-    std::uint64_t generation = 0;
-    std::uint64_t baked = 0;
-    std::uint64_t joining = 0;
-};
-
 /// Decides, frame by frame, which renderers one camera draws from its cached still layer:
-/// those that have looked the same for a while (frozen candies, a podium, a backdrop). The
-/// layer stays valid while the view and all its members stay the same; new still renderers
-/// are drawn live until a few gather, and are then drawn on top of the layer as it is. Only a
-/// new view or a member that changes makes the whole layer be drawn again.
+/// those that have looked the same for a while (frozen candies, a podium, a backdrop). New
+/// still renderers are drawn live until a few gather, and members that change leave; either
+/// way only the part of the layer they touch is drawn again. Only a new view makes the whole
+/// layer be drawn again.
 class StillSet {
 public:
     enum class Action {
         Off,     // draw everything live
         Use,     // composite the layer, draw the rest live
         Redraw,  // draw the whole layer again, then as Use
-        Add,     // draw the joining renderers into the layer, then as Use
+        Patch,   // draw again where members joined or left (dirty()), then as Use
     };
     /// Frames a renderer must look the same before it can join the layer.
     static constexpr std::uint64_t kStillFrames = 20;
-    /// Still renderers waiting outside the layer that are added to it at once...
-    static constexpr int kAddGroup = 4;
-    /// ...or after this many frames since the last addition.
-    static constexpr std::uint64_t kAddAfter = 30;
+    /// Still renderers waiting outside the layer that join it at once...
+    static constexpr int kJoinGroup = 4;
+    /// ...or after this many frames since the last patch.
+    static constexpr std::uint64_t kJoinAfter = 30;
     /// Fewer members than this are not worth a layer.
     static constexpr int kMinMembers = 8;
     /// A renderer that strays less than this fraction of its size from where it came to rest
@@ -46,13 +41,26 @@ public:
     /// members' generation is the new generation().
     Action Update(const Camera& camera, const std::vector<Renderer*>& renderers, std::uint64_t viewKey,
                   std::uint64_t frame);
+    /// A renderer going away (disabled or destroyed): if a member, where it was is dirty.
+    void Leave(Renderer& renderer);
+    /// Where shadow casters can join by a patch: inside `box` as `view` sees it (the kept
+    /// shadow map's fit); others wait for the next whole redraw, drawn live.
+    void SetJoinRegion(const glm::mat4& view, const Bounds& box) {
+        joinView_ = view, joinBox_ = box, region_ = true;
+    }
     /// Renderers whose stillGeneration equals this (and nonzero) are in the layer.
     std::uint64_t generation() const { return generation_; }
-    /// The layer's members as the last Update left them.
-    StillMembers layer() const { return {generation_, baked_, joining_}; }
+    /// A renderer that joined or left the layer: where it is (or was), and whether it joined
+    /// casting shadows.
+    struct Change {
+        Bounds box;
+        bool castsIn = false;
+    };
+    /// What joined or left the layer in the last Update.
+    const std::vector<Change>& dirty() const { return dirty_; }
     int members() const { return members_; }
     /// Forgets the layer (it is drawn again when the view is steady).
-    void Reset() { generation_ = 0, members_ = 0, joining_ = 0; }
+    void Reset() { generation_ = 0, members_ = 0, region_ = false, left_.clear(), dirty_.clear(); }
 
     /// What of a renderer the picture depends on besides its pose: being on, its layer, mesh,
     /// materials and overrides.
@@ -63,8 +71,14 @@ public:
 private:
     std::uint64_t generation_ = 0;
     std::uint64_t viewKey_ = 0, lastViewKey_ = 0;
-    std::uint64_t baked_ = 0, joining_ = 0, addedAt_ = 0;
+    std::uint64_t patchedAt_ = 0;
     int members_ = 0;
+    bool MayJoin(Renderer& r) const;
+    glm::mat4 joinView_{1};
+    Bounds joinBox_;
+    bool region_ = false;
+    std::vector<Change> left_;   // gathered by Leave until the next Update
+    std::vector<Change> dirty_;  // what the last Update found
 };
 
 }  // namespace engine

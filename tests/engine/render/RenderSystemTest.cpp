@@ -181,8 +181,9 @@ TEST_F(RenderSystemTest, StillLayerShowsWhatDrawingEverythingShowsAndFollowsWhat
         EXPECT_LE(Differing(*layered, *ReadScreen()), samples == 1 ? 0 : kWidth * kHeight / 1000) << samples;
     }
 
-    // A member that moves leaves the layer, which is drawn again without it; while it keeps
-    // moving it is drawn on top, behind what stands in front of it.
+    // A member that moves leaves the layer, which is drawn again where it was; while it keeps
+    // moving it is drawn on top, behind what stands in front of it, and its shadow falls on
+    // what stands still.
     rs.SetMsaaSamples(1);
     rs.SetStillLayer(true);
     StepFrames(40);
@@ -190,8 +191,10 @@ TEST_F(RenderSystemTest, StillLayerShowsWhatDrawingEverythingShowsAndFollowsWhat
         const glm::vec3 p{-1.0f + static_cast<float>(i) * 0.5f, 1.2f, -1.5f};
         red->transform()->SetPosition(p);
         StepFrames(1);
-        EXPECT_EQ(stats().stillLayerRedraws, i == 0 ? 1 : 0);
-        EXPECT_EQ(stats().itemsDrawn, i == 0 ? 32 : 1);
+        EXPECT_EQ(stats().stillLayerRedraws, 0);
+        EXPECT_EQ(stats().stillLayerPatchPixels > 0, i == 0);
+        EXPECT_LT(stats().stillLayerPatchPixels, kWidth * kHeight / 2);
+        EXPECT_GT(stats().stillLayerShadowPixels, 0);
         EXPECT_GT(At(cam, p + glm::vec3(0, 0, -0.25f)).r, 0.5f);
     }
     const Color left = At(cam, {0, 1.2f, -1.75f});  // where it stood, nothing is left
@@ -199,8 +202,15 @@ TEST_F(RenderSystemTest, StillLayerShowsWhatDrawingEverythingShowsAndFollowsWhat
     const auto moving = ReadScreen();
     rs.SetStillLayer(false);
     StepFrames(1);
-    // Only its shadow on what stands still is missing from the layered picture.
-    EXPECT_LT(Differing(*moving, *ReadScreen()), kWidth * kHeight / 100);
+    EXPECT_LE(Differing(*moving, *ReadScreen()), kWidth * kHeight / 1000);
+    // Once it stands still again it joins, and the patched layer is the picture drawn whole.
+    rs.SetStillLayer(true);
+    StepFrames(40);
+    EXPECT_EQ(stats().stillLayerItems, 32);
+    const auto patched = ReadScreen();
+    rs.SetStillLayer(false);
+    StepFrames(1);
+    EXPECT_LE(Differing(*patched, *ReadScreen()), kWidth * kHeight / 1000);
 }
 
 TEST_F(RenderSystemTest, ScreenCaptureWritesThePicture) {

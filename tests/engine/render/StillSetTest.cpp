@@ -40,7 +40,9 @@ protected:
         return last;
     }
     const std::vector<engine::Renderer*>& renderers() { return engine::RenderSystem::Get().renderers(); }
-    Action Frame(std::uint64_t view = 1) { return lastAction = set.Update(*camera, renderers(), view, ++frame); }
+    Action Frame(std::uint64_t view = 1) {
+        return lastAction = set.Update(*camera, renderers(), view, ++frame);
+    }
     /// Runs frames until the answer is not `a`; returns the frames it took.
     int Until(Action a, std::uint64_t view = 1) {
         int n = 0;
@@ -71,43 +73,52 @@ TEST_F(StillSetTest, RenderersThatStandStillJoinTheLayerOnceAndAreThenCopied) {
     EXPECT_EQ(Frame(), Action::Use);
 }
 
-TEST_F(StillSetTest, AMemberThatMovesLeavesAndTheRestAreDrawnAgain) {
+TEST_F(StillSetTest, AMemberThatChangesLeavesAndOnlyWhereItWasIsDrawnAgain) {
     auto* mover = Add(20);
     Until(Action::Off);
+    const engine::Bounds was = mover->bounds();
     mover->transform()->SetPosition({0, 5, 0});
-    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(Frame(), Action::Patch);
+    ASSERT_EQ(set.dirty().size(), 1u);
+    EXPECT_EQ(set.dirty()[0].box.center, was.center);
     EXPECT_EQ(set.members(), 19);
     EXPECT_NE(mover->stillGeneration, set.generation());
     EXPECT_EQ(Frame(), Action::Use);
-    // Retinting is a change too; so is leaving, by deactivation or destruction.
+    EXPECT_TRUE(set.dirty().empty());
+    // Retinting is a change too; so is going away (the renderer system reports it).
     engine::MaterialPropertyBlock block;
     block.SetColor("_BaseColor", engine::Color(1, 0, 0, 1));
     renderers()[3]->SetPropertyBlock(block);
-    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(Frame(), Action::Patch);
     EXPECT_EQ(set.members(), 18);
+    set.Leave(*renderers()[5]);
     renderers()[5]->gameObject()->SetActive(false);
-    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(Frame(), Action::Patch);
+    EXPECT_EQ(set.dirty().size(), 1u);
     EXPECT_EQ(set.members(), 17);
+    // One that vanishes unreported makes the whole layer be drawn again.
+    renderers()[7]->gameObject()->SetActive(false);
+    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(set.members(), 16);
 }
 
-TEST_F(StillSetTest, NewStillRenderersAreAddedOnTopOnceAFewGatherOrTimePasses) {
+TEST_F(StillSetTest, NewStillRenderersJoinByAPatchOnceAFewGatherOrTimePasses) {
     Add(20);
     Until(Action::Off);
-    const std::uint64_t baked = set.layer().baked;
-    // A few newcomers are drawn live; after a while they join, drawn on top of the layer.
-    Add(StillSet::kAddGroup - 1);
-    EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kAddAfter) - 1);
-    EXPECT_EQ(lastAction, Action::Add);
-    EXPECT_EQ(set.members(), 20 + StillSet::kAddGroup - 1);
-    EXPECT_EQ(set.layer().joining, frame);
-    EXPECT_EQ(set.layer().baked, baked) << "the rest is not drawn again";
+    const std::uint64_t generation = set.generation();
+    // A few newcomers are drawn live; after a while they join, where they stand drawn again.
+    Add(StillSet::kJoinGroup - 1);
+    EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kJoinAfter) - 1);
+    EXPECT_EQ(lastAction, Action::Patch);
+    EXPECT_EQ(set.dirty().size(), static_cast<std::size_t>(StillSet::kJoinGroup - 1));
+    EXPECT_EQ(set.members(), 20 + StillSet::kJoinGroup - 1);
+    EXPECT_EQ(set.generation(), generation) << "the rest is not drawn again";
     EXPECT_EQ(Frame(), Action::Use);
-    EXPECT_EQ(set.layer().joining, 0u);
     // A group is taken in as soon as it has stood still.
-    Add(StillSet::kAddGroup);
+    Add(StillSet::kJoinGroup);
     EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kStillFrames));
-    EXPECT_EQ(lastAction, Action::Add);
-    EXPECT_EQ(set.members(), 20 + 2 * StillSet::kAddGroup - 1);
+    EXPECT_EQ(lastAction, Action::Patch);
+    EXPECT_EQ(set.members(), 20 + 2 * StillSet::kJoinGroup - 1);
     EXPECT_EQ(InLayer(), set.members());
 }
 
@@ -119,7 +130,7 @@ TEST_F(StillSetTest, AMemberThatSettlesByASliverStaysInTheLayer) {
     settler->transform()->SetPosition(p + glm::vec3(0, 1e-5f, 0));
     EXPECT_EQ(Frame(), Action::Use);
     settler->transform()->SetPosition(p + glm::vec3(0, 0.01f, 0));
-    EXPECT_EQ(Frame(), Action::Redraw);
+    EXPECT_EQ(Frame(), Action::Patch);
     EXPECT_EQ(set.members(), 19);
 }
 
