@@ -24,8 +24,10 @@ std::string GlyphPictures::DefaultPath() {
 
 void GlyphPictures::Install(const std::string& path) {
     std::string why;
-    if (!engine::UISystem::Get().LoadGlyphs(path, &why))
+    auto& ui = engine::UISystem::Get();
+    if (!ui.LoadGlyphs(path, &why))
         engine::Log::Info("Glyphs: {0}; they are rendered while the game runs", why);
+    ui.Prewarm();
 }
 
 }  // namespace game

@@ -10,7 +10,8 @@ public:
     /// The build's glyph file: `<build>/generated/glyphs.bin`.
     static std::string DefaultPath();
     /// Gives the interface the glyphs of `path`; without the file (or with a stale one) they
-    /// are rendered a few a frame instead, with one line in the log.
+    /// are rendered a few a frame instead, with one line in the log. Then readies the
+    /// interface's shaders before the first frame.
     static void Install(const std::string& path);
 };
 
