@@ -9,6 +9,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 
+namespace engine {
+class RectTransform;
+}
+
 namespace test {
 
 /// A fresh headless engine per test: no renderer, in-memory store, seed 1, fixed step.
@@ -25,6 +29,9 @@ protected:
     void StepFrames(int n = 1) { engine_->StepFrames(n); }
     void StepSeconds(float s) { engine_->StepSeconds(s); }
     engine::Engine& engine() { return *engine_; }
+    /// Drags the mouse from the middle of `rect` by `dx` pixels over ten frames, lets go and
+    /// steps `settleFrames` more.
+    void Swipe(const engine::RectTransform& rect, float dx, int settleFrames = 1);
 
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -81,17 +81,7 @@ protected:
     void Swipe(const std::string& path, float dx) {
         auto* rect = dynamic_cast<engine::RectTransform*>(At(path)->transform());
         ASSERT_NE(rect, nullptr);
-        const auto c = rect->GetWorldCorners();
-        const glm::vec2 from = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
-        engine::Input::InjectMousePosition(from);
-        engine::Input::InjectMouseButton(0, true);
-        StepFrames(1);
-        for (int i = 1; i <= 10; ++i) {
-            engine::Input::InjectMousePosition(from + glm::vec2(dx * static_cast<float>(i) / 10.0f, 0));
-            StepFrames(1);
-        }
-        engine::Input::InjectMouseButton(0, false);
-        StepFrames(1);
+        MenuSceneTest::Swipe(*rect, dx);
     }
     engine::Button* VideoButton() {
         return At(std::string(kBody) + "Footer/Offer/buttonUnlock")->GetComponent<engine::Button>();

@@ -78,18 +78,7 @@ TEST_F(ChallengeScreensTest, ASwipeTurnsThePageAndTheDotsFollowWithoutStartingAL
     auto* select = OpenSelect(9 + 5 * 11);
     ASSERT_EQ(select->pages(), 2);
     auto swipe = [&](int slot, float dx) {
-        auto* rect = dynamic_cast<engine::RectTransform*>(Slot(slot)->transform());
-        const auto c = rect->GetWorldCorners();
-        const glm::vec2 from = (glm::vec2(c[0]) + glm::vec2(c[2])) * 0.5f;
-        engine::Input::InjectMousePosition(from);
-        engine::Input::InjectMouseButton(0, true);
-        StepFrames(1);
-        for (int i = 1; i <= 10; ++i) {
-            engine::Input::InjectMousePosition(from + glm::vec2(dx * static_cast<float>(i) / 10.0f, 0));
-            StepFrames(1);
-        }
-        engine::Input::InjectMouseButton(0, false);
-        StepFrames(30);
+        Swipe(*dynamic_cast<engine::RectTransform*>(Slot(slot)->transform()), dx, 30);
     };
     swipe(4, -450);
     EXPECT_EQ(select->pager->selected, 1);
