@@ -99,6 +99,7 @@ bool App::Init(std::string* error) {
     RenderSystem::Get().SetStillLayer(config_.stillLayer);
     Log::Info("Multisampling {0}x on {1}{2}", samples, graphics_->renderer(),
               config_.msaa >= 0 ? "" : " (chosen for this renderer)");
+    RenderSystem::Get().WarmUp();
     ApplySafeArea();
     // Only a player at a desktop or phone gets a browser opened for them.
     Application::SetSystemUrlsEnabled(!config_.headless);

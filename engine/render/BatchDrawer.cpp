@@ -105,7 +105,8 @@ void BatchDrawer::End() {
     }
 }
 
-void BatchDrawer::SetUniforms(const GpuProgram& p, const RenderBatch& b, const PassState& ps) {
+void BatchDrawer::SetUniforms(const GpuProgram& p, const RenderSlot* first, bool receives,
+                              const PassState& ps) {
     glUseProgram(p.id);
     if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(ps.viewProj));
     if (ps.depthOnly) return;
@@ -120,7 +121,7 @@ void BatchDrawer::SetUniforms(const GpuProgram& p, const RenderBatch& b, const P
     if (p.ambEq >= 0) glUniform3fv(p.ambEq, 1, glm::value_ptr(glm::vec3(settings_.ambientEquatorColor)));
     if (p.ambGround >= 0)
         glUniform3fv(p.ambGround, 1, glm::value_ptr(glm::vec3(settings_.ambientGroundColor)));
-    const bool shadowed = ps.shadowStrength > 0 && b.key.receives && ps.shadowMap;
+    const bool shadowed = ps.shadowStrength > 0 && receives && ps.shadowMap;
     if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, shadowed ? ps.shadowStrength : 0.0f);
     if (p.shadowTexel >= 0) glUniform2f(p.shadowTexel, ps.texel, ps.texel);
     if (p.shadowMap >= 0) {
@@ -129,17 +130,16 @@ void BatchDrawer::SetUniforms(const GpuProgram& p, const RenderBatch& b, const P
         glUniform1i(p.shadowMap, kShadowUnit);
     }
     int unit = 0;
-    const RenderSlot& first = b.members.front();
     for (const auto& [prop, loc] : p.props) {
         if (prop->type == PropertyType::Texture) {
-            Texture* t = SlotTexture(first, *prop);
+            Texture* t = first ? SlotTexture(*first, *prop) : nullptr;
             if (!t) t = Texture2D::White().get();
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
             glBindTexture(GL_TEXTURE_2D, t->GpuTexture());
             glUniform1i(loc, unit);
             ++unit;
         } else {
-            const glm::vec4 v = SlotVector(first, *prop);
+            const glm::vec4 v = first ? SlotVector(*first, *prop) : prop->defaultValue;
             if (prop->type == PropertyType::Float)
                 glUniform1f(loc, v.x);
             else
@@ -147,6 +147,33 @@ void BatchDrawer::SetUniforms(const GpuProgram& p, const RenderBatch& b, const P
         }
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void BatchDrawer::DrawInstances(Mesh& mesh, int submesh, unsigned int instances, std::size_t n) {
+    const auto count = static_cast<GLsizei>(mesh.GetIndices(submesh).size());
+    const void* offset = reinterpret_cast<const void*>(mesh.gpuIndexOffset(submesh));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint a = 0; a < 6; ++a) {
+        glEnableVertexAttribArray(kFirstInstanceAttrib + a);
+        glVertexAttribPointer(kFirstInstanceAttrib + a, 4, GL_FLOAT, GL_FALSE,
+                              static_cast<GLsizei>(kInstanceBytes),
+                              reinterpret_cast<void*>(static_cast<std::uintptr_t>(a * 16)));
+        glVertexAttribDivisor(kFirstInstanceAttrib + a, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(n));
+}
+
+void BatchDrawer::Prime(const Shader& shader, const PassState& ps, Mesh& mesh, unsigned int instances) {
+    const GpuProgram& p = device_.ProgramFor(ps.depthOnly ? Shader::Find("Hidden/Depth") : &shader);
+    if (!p.id) return;
+    if (!ps.depthOnly) {
+        SetBlend(shader.blend());
+        glDepthMask(shader.zWrite() ? GL_TRUE : GL_FALSE);
+        SetCull(shader.cull());
+    }
+    SetUniforms(p, nullptr, true, ps);
+    BindMesh(mesh);
+    DrawInstances(mesh, 0, instances, 1);
 }
 
 void BatchDrawer::Draw(RenderBatch& b, const PassState& ps) {
@@ -158,7 +185,7 @@ void BatchDrawer::Draw(RenderBatch& b, const PassState& ps) {
         glDepthMask(b.shader->zWrite() ? GL_TRUE : GL_FALSE);
         SetCull(b.shader->cull());
     }
-    SetUniforms(p, b, ps);
+    SetUniforms(p, &b.members.front(), b.key.receives, ps);
     Mesh& mesh = ps.depthOnly && b.shadowMesh && b.key.submesh < b.shadowMesh->subMeshCount() ? *b.shadowMesh
                                                                                               : *b.mesh;
     BindMesh(mesh);
@@ -166,16 +193,7 @@ void BatchDrawer::Draw(RenderBatch& b, const PassState& ps) {
     const void* offset = reinterpret_cast<const void*>(mesh.gpuIndexOffset(b.key.submesh));
     stats_.triangles += static_cast<std::size_t>(count / 3) * b.members.size();
     if (instancing_) {
-        glBindBuffer(GL_ARRAY_BUFFER, b.gpuBuffer);
-        for (GLuint a = 0; a < 6; ++a) {
-            glEnableVertexAttribArray(kFirstInstanceAttrib + a);
-            glVertexAttribPointer(kFirstInstanceAttrib + a, 4, GL_FLOAT, GL_FALSE,
-                                  static_cast<GLsizei>(kInstanceBytes),
-                                  reinterpret_cast<void*>(static_cast<std::uintptr_t>(a * 16)));
-            glVertexAttribDivisor(kFirstInstanceAttrib + a, 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset,
-                                static_cast<GLsizei>(b.members.size()));
+        DrawInstances(mesh, b.key.submesh, b.gpuBuffer, b.members.size());
         ++stats_.drawCalls;
         if (ps.depthOnly) ++stats_.shadowDrawCalls;
     } else {

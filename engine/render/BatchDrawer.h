@@ -1,9 +1,13 @@
 #pragma once
+#include <cstddef>
+
 #include <glm/glm.hpp>
 
 namespace engine {
 
+class Mesh;
 class RenderDevice;
+class Shader;
 struct RenderBatch;
 struct RenderSettings;
 struct RenderStats;
@@ -35,11 +39,17 @@ public:
     /// Sets the fixed state the draws expect (winding, no vertex array, no stencil).
     void Begin();
     void Draw(RenderBatch& batch, const PassState& pass);
+    /// Draws `mesh` once with `shader` (its properties at their defaults, one instance from
+    /// `instances`) as a batch would be drawn, into the bound target: drivers that compile
+    /// for each state on first use (llvmpipe) compile now.
+    void Prime(const Shader& shader, const PassState& pass, Mesh& mesh, unsigned int instances);
     /// Leaves the instance attributes off for other modules.
     void End();
 
 private:
-    void SetUniforms(const struct GpuProgram& program, const RenderBatch& batch, const PassState& pass);
+    void SetUniforms(const struct GpuProgram& program, const struct RenderSlot* first, bool receives,
+                     const PassState& pass);
+    void DrawInstances(Mesh& mesh, int submesh, unsigned int instances, std::size_t count);
 
     RenderDevice& device_;
     RenderStats& stats_;

@@ -80,6 +80,7 @@ GpuProgram& RenderDevice::ProgramFor(const Shader* shader) {
     auto& p = programs_[shader];
     if (p.id || p.failed) return p;
     p.id = gpu::BuildProgram(shader->vertexSource(), shader->fragmentSource(), shader->name());
+    ++programsBuilt_;
     if (!p.id) {
         p.failed = true;
         return p;

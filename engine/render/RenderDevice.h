@@ -42,6 +42,8 @@ public:
     void DeleteBuffers(const std::vector<unsigned int>& names);
 
     GpuProgram& ProgramFor(const Shader* shader);
+    /// Programs built so far.
+    int programsBuilt() const { return programsBuilt_; }
     /// A 1x1 depth texture that shadows nothing.
     unsigned int DummyShadow();
     /// Shadow maps kept apart: the frame's, the still layer's and what the layer lacks.
@@ -56,6 +58,7 @@ public:
 
 private:
     std::uintptr_t context_ = 0;
+    int programsBuilt_ = 0;
     std::unordered_map<const Shader*, GpuProgram> programs_;
     std::vector<GpuTarget> msaa_;
     struct ShadowMap {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/RenderQueue.h"
@@ -90,13 +91,21 @@ public:
                  static_cast<int>(pr.height)};
     }
 
+    /// What a shadow stops at: in a heap, past two of its own sizes behind the first thing
+    /// behind it, a caster's shadow falls only where that thing's already does.
+    void StopAt(const std::vector<RenderBatch*>& casters) {
+        for (const RenderBatch* b : casters)
+            for (const RenderSlot& m : b->members)
+                stoppers_.push_back(m.renderer->bounds().Transformed(lightView_));
+    }
+
     /// Adds where `box` and its shadow on the layer show: the box swept away from the light
-    /// through the layer.
+    /// until the shadow stops.
     void AddWithShadow(const Bounds& box) {
         const Bounds lb = box.Transformed(lightView_);
         const glm::vec3 lo = glm::max(lb.min(), layer_.min());
         glm::vec3 hi = glm::min(lb.max(), layer_.max());
-        if (shadows_) hi.z = layer_.max().z;
+        if (shadows_) hi.z = std::min(layer_.max().z, Reach(lb));
         if (glm::any(glm::greaterThan(lo, hi))) return;
         glm::ivec2 a(view_.x + view_.z, view_.y + view_.w), b(view_.x, view_.y);
         for (int i = 0; i < 8; ++i) {
@@ -127,18 +136,37 @@ public:
     }
 
 private:
-    static bool Overlap(const glm::ivec4& a, const glm::ivec4& b) {
-        return a.x < b.x + b.z && b.x < a.x + a.z && a.y < b.y + b.w && b.y < a.y + a.w;
+    // Without anything behind it, a shadow reaches as far as the casters of the layer do: what
+    // stands further (a backdrop) is left without live shadows.
+    float Reach(const Bounds& lb) const {
+        float first = 1e30f, depth = 0, end = lb.max().z;
+        for (const Bounds& st : stoppers_) end = std::max(end, st.max().z);
+        for (const Bounds& st : stoppers_) {
+            if (st.min().z < lb.center.z || st.min().z >= first) continue;
+            if (st.max().x < lb.min().x || st.min().x > lb.max().x || st.max().y < lb.min().y ||
+                st.min().y > lb.max().y)
+                continue;
+            first = st.min().z;
+            depth = std::min(st.size().z, lb.size().z);
+        }
+        return first < 1e30f ? first + 2.0f * depth : end;
     }
+    static glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
+        const glm::ivec2 lo = glm::min(glm::ivec2(a), glm::ivec2(b));
+        const glm::ivec2 hi =
+            glm::max(glm::ivec2(a) + glm::ivec2(a.z, a.w), glm::ivec2(b) + glm::ivec2(b.z, b.w));
+        return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    }
+    static long long Area(const glm::ivec4& r) { return static_cast<long long>(r.z) * r.w; }
+    // Joins rectangles whose union wastes little, and any once there are many (each costs a pass
+    // of draw calls). Overlaps may stay: drawing a part twice gives the same picture.
     void Merge(glm::ivec4 r) {
         for (bool grew = true; grew;) {
             grew = false;
             for (std::size_t i = 0; i < rects_.size(); ++i) {
-                if (!Overlap(rects_[i], r)) continue;
-                const glm::ivec2 lo = glm::min(glm::ivec2(r), glm::ivec2(rects_[i]));
-                const glm::ivec2 hi = glm::max(glm::ivec2(r) + glm::ivec2(r.z, r.w),
-                                               glm::ivec2(rects_[i]) + glm::ivec2(rects_[i].z, rects_[i].w));
-                r = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+                const glm::ivec4 u = Union(rects_[i], r);
+                if (rects_.size() < kMaxRects && 4 * Area(u) > 5 * (Area(rects_[i]) + Area(r))) continue;
+                r = u;
                 rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
                 grew = true;
                 break;
@@ -146,10 +174,12 @@ private:
         }
         rects_.push_back(r);
     }
+    static constexpr std::size_t kMaxRects = 6;
 
     glm::mat4 lightView_, toWorld_, viewProj_;
     Bounds layer_;  // in the light's view
     bool shadows_;
+    std::vector<Bounds> stoppers_;  // in the light's view
     glm::ivec4 view_{0};
     std::vector<glm::ivec4> rects_;
 };
@@ -244,6 +274,7 @@ struct RenderSystem::Gpu {
         Bounds reach = was;
         reach.Encapsulate(layerBounds);
         DirtyRects dirty(camera, fitted ? &fit : nullptr, reach);
+        dirty.StopAt(queue.ShadowCasters(CasterMask(light), Casters::Still));
         for (const StillSet::Change& c : still.dirty()) {
             // A newcomer casting from outside the kept fit would cast nothing.
             if (fitted && c.castsIn && !Inside(c.box, fit))
@@ -273,6 +304,7 @@ struct RenderSystem::Gpu {
         ShadowFit liveFit;
         if (!FitShadow(*light, casters, liveFit)) return {};
         DirtyRects where(camera, &liveFit, layerBounds);
+        where.StopAt(queue.ShadowCasters(CasterMask(light), Casters::Still));
         for (const RenderBatch* b : casters)
             for (const RenderSlot& m : b->members) where.AddWithShadow(m.renderer->bounds());
         return where.rects();
@@ -384,9 +416,87 @@ void RenderSystem::WaitForGpu() {
     if (Screen::graphicsAvailable()) glFinish();
 }
 
+void RenderSystem::WarmUp() {
+    if (!Screen::graphicsAvailable()) return;
+    Gpu& g = *gpu_;
+    if (g.device.UseCurrentContext()) {
+        g.queue.ForgetGpuNames();
+        g.parts.clear();
+        g.layer.Forget();
+        g.still.Reset();
+    }
+    const int samples = msaaSamples_ > 1 ? msaaSamples_ : 0;
+    const auto mesh = MeshBuilder::Sphere(0.5f, 8, 6);
+    float instance[RenderQueue::kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+    for (int k = 12; k < RenderQueue::kInstanceFloats; ++k) instance[k] = 1.0f;
+    GLuint instances = 0;
+    glGenBuffers(1, &instances);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    glBufferData(GL_ARRAY_BUFFER, sizeof instance, instance, GL_STATIC_DRAW);
+    BatchDrawer drawer(g.device, stats_, settings_, true);
+    drawer.Begin();
+    glEnable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    PassState pass;
+    pass.lightColor = glm::vec3(1);
+    // The shadow maps, drawn as ShadowPass draws them.
+    PassState depth;
+    depth.depthOnly = true;
+    for (const int slot : {0, kLayerShadows}) {
+        if (!g.device.ShadowTarget(1024, slot)) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, g.device.shadowFbo(slot));
+        glViewport(0, 0, 1, 1);
+        glScissor(0, 0, 1, 1);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        drawer.Prime(*Shader::Find("Hidden/Depth"), depth, *mesh, instances);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        pass.shadowMap = g.device.shadowTexture(slot);
+    }
+    pass.shadowStrength = 1;
+    pass.texel = 1.0f / 1024.0f;
+    // Every shader into every target a frame draws in: the screen (or its multisampled
+    // target), the frame target of a layered frame and the layer.
+    const GpuTarget* frame = g.device.Msaa(Screen::width(), Screen::height(), samples);
+    const bool layer = g.layer.Prepare(samples);
+    std::vector<unsigned int> targets{samples ? (frame ? frame->fbo : 0u) : 0u};
+    if (frame) targets.push_back(frame->fbo);
+    if (layer) targets.push_back(g.layer.framebuffer());
+    for (const unsigned int fbo : targets) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, 1, 1);
+        glScissor(0, 0, 1, 1);
+        for (const char* name : {"Lit", "Glass", "Unlit", "Sprite", "Text"})
+            if (const Shader* s = Shader::Find(name)) drawer.Prime(*s, pass, *mesh, instances);
+        glDepthMask(GL_TRUE);
+    }
+    // The copies between them (a multisampled frame copies the layer by a draw instead).
+    glDisable(GL_SCISSOR_TEST);
+    if (layer && frame && samples == 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.layer.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame->fbo);
+        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    if (frame) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    drawer.End();
+    glDeleteBuffers(1, &instances);
+    glFinish();
+    stats_ = {};
+}
+
 void RenderSystem::Render() {
     if (!Screen::graphicsAvailable()) return;
+    const int built = gpu_->device.programsBuilt();
     for (Camera* c : Camera::allCameras()) RenderCamera(*c);
+    stats_.programsBuilt += gpu_->device.programsBuilt() - built;
 }
 
 void RenderSystem::RenderCamera(Camera& camera) {

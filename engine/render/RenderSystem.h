@@ -32,6 +32,8 @@ struct RenderStats {
     int stillLayerRedraws = 0;
     /// Pixels of the still layer drawn again where renderers joined or left it.
     int stillLayerPatchPixels = 0;
+    /// Shader programs built (a first use: it costs the frame a compile).
+    int programsBuilt = 0;
     /// Pixels of the layer over which the shadows of live renderers were laid.
     int stillLayerShadowPixels = 0;
 };
@@ -65,6 +67,10 @@ public:
     void Render() override;
     /// 3D draws before the interface (which should use a higher order).
     int Order() const override { return 100; }
+
+    /// Builds every built-in shader and the targets a frame of this screen size uses, and draws
+    /// with each once out of sight, so that none of it lands in the first frames.
+    void WarmUp();
 
     /// Draws one camera now, into its target texture or the screen.
     void RenderCamera(Camera& camera);

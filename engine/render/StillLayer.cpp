@@ -78,10 +78,8 @@ bool StillLayer::Fits(int samples) const {
     return fbo_ && Screen::width() == width_ && Screen::height() == height_ && samples == samples_;
 }
 
-bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int samples) {
+bool StillLayer::Prepare(int samples) {
     const int w = Screen::width(), h = Screen::height();
-    ready_ = false;
-    drawing_ = nullptr;
     if (w != width_ || h != height_ || samples != samples_) {
         Delete();
         width_ = w;
@@ -95,7 +93,14 @@ bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int sam
             samples_ = samples;
         }
     }
-    if (!fbo_) return false;
+    return fbo_ != 0;
+}
+
+bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int samples) {
+    const int w = Screen::width(), h = Screen::height();
+    ready_ = false;
+    drawing_ = nullptr;
+    if (!Prepare(samples)) return false;
     if (samples != 0 && !(drawing_ = device.Msaa(w, h, samples))) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, drawing_ ? drawing_->fbo : fbo_);
     CameraTarget rect;

@@ -19,6 +19,10 @@ public:
     StillLayer(const StillLayer&) = delete;
     StillLayer& operator=(const StillLayer&) = delete;
 
+    /// Makes the layer's target for the screen's size and `samples` (once); false when the
+    /// driver refuses it. Its framebuffer is then `framebuffer()`.
+    bool Prepare(int samples);
+    unsigned int framebuffer() const { return fbo_; }
     /// Binds a target for the layer (made for the screen's size and `samples`), cleared as
     /// `camera` clears; false when the driver refuses the target.
     bool BeginRedraw(RenderDevice& device, const Camera& camera, int samples);

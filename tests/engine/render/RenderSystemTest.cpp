@@ -213,6 +213,20 @@ TEST_F(RenderSystemTest, StillLayerShowsWhatDrawingEverythingShowsAndFollowsWhat
     EXPECT_LE(Differing(*patched, *ReadScreen()), kWidth * kHeight / 1000);
 }
 
+TEST_F(RenderSystemTest, AWarmedUpRendererBuildsNothingInItsFirstFrame) {
+    for (const bool warm : {false, true}) {
+        engine_.reset();
+        RenderTest::SetUp();  // a fresh engine with nothing built
+        if (warm) engine::RenderSystem::Get().WarmUp();
+        MakeCamera({0, 2, -5}, {0, 0, 0});
+        MakeLight({0.3f, -1, 0.5f});
+        MakeRenderer(MeshBuilder::Sphere(0.5f), Material::Create("Lit"), {0, 0.5f, 0});
+        MakeRenderer(MeshBuilder::Sphere(1.0f), Material::Create("Glass"), {0, 0.5f, 0});
+        StepFrames(1);
+        EXPECT_EQ(stats().programsBuilt > 0, !warm) << warm;
+    }
+}
+
 TEST_F(RenderSystemTest, ScreenCaptureWritesThePicture) {
     MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0.5f, 1, 1));
     StepFrames(1);
