@@ -17,6 +17,9 @@ enum class ShapeKind : int {
     Check = 8,
     Arrow = 9,  // a chevron pointing right
     Cross = 10,
+    /// A plain colour, no texture: the interface makes these itself for plain rectangles and
+    /// the insides of large shapes, which a software rasteriser shades several times quicker.
+    Solid = 11,
 };
 
 /// How an image draws a procedural shape.

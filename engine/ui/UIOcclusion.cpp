@@ -121,6 +121,61 @@ Quad Piece(const UIVertex* v, const Box& b) {
     return {At(v, b.lo), At(v, {b.lo.x, b.hi.y}), At(v, b.hi), At(v, {b.hi.x, b.lo.y})};
 }
 
+// Where a rounded rectangle shows its plain fill colour: in from the edge by the corner, the
+// border, the soft edge and a pixel of anti-aliasing. Empty for other quads.
+Box PlainInside(const UIVertex* v) {
+    const UIVertex& a = v[0];
+    const int method = static_cast<int>(std::fmod(a.extra.y + 0.5f, 4.0f));
+    if (static_cast<int>(a.shape.x + 0.5f) != static_cast<int>(ShapeKind::RoundedRect) || method != 0)
+        return {};
+    const glm::vec2 perLocal = (v[2].pos - v[0].pos) / (v[2].local - v[0].local);
+    const float pixel = 1.0f / std::max(std::min(std::abs(perLocal.x), std::abs(perLocal.y)), 1e-6f);
+    const glm::vec2 inner =
+        glm::vec2(a.shape.y, a.shape.z) - glm::vec2(a.shape.w + a.extra.x + a.extra.w + 2.0f * pixel);
+    if (inner.x <= 0 || inner.y <= 0) return {};
+    const glm::vec2 centre = v[0].pos - v[0].local * perLocal;
+    const glm::vec2 reach = inner * glm::abs(perLocal);
+    return {centre - reach, centre + reach};
+}
+
+// Shapes whose inside is worth drawing as a plain colour: larger than this many pixels.
+constexpr float kPlainInsideMin = 4096.0f;
+
+void MakeSolid(Quad& k) {
+    for (UIVertex& v : k) v.shape.x = static_cast<float>(ShapeKind::Solid);
+}
+
+// Adds a kept quad, drawing what is a plain colour with the plain-colour shader: plain
+// rectangles whole, large rounded rectangles as their plain inside and the four edge bands.
+void EmitPlain(UIDrawList& out, Quad& k, std::uint32_t texture) {
+    const UIVertex* v = k.data();
+    if (Upright(v)) {
+        const int kind = static_cast<int>(v[0].shape.x + 0.5f);
+        const int method = static_cast<int>(std::fmod(v[0].extra.y + 0.5f, 4.0f));
+        const glm::vec2 white = UIAtlas::WhiteUV();
+        if (kind == static_cast<int>(ShapeKind::Texture) && texture == 0 && method == 0 && v[0].uv == white &&
+            v[1].uv == white && v[2].uv == white && v[3].uv == white) {
+            MakeSolid(k);
+        } else if (const Box full = Bounds(v), inside = Intersect(PlainInside(v), full);
+                   inside.area() >= kPlainInsideMin) {
+            const Box bands[4] = {{full.lo, {full.hi.x, inside.lo.y}},
+                                  {{full.lo.x, inside.hi.y}, full.hi},
+                                  {{full.lo.x, inside.lo.y}, {inside.lo.x, inside.hi.y}},
+                                  {{inside.hi.x, inside.lo.y}, {full.hi.x, inside.hi.y}}};
+            for (const Box& band : bands)
+                if (!band.empty()) {
+                    Quad p = Piece(v, band);
+                    out.AddQuad(p[0], p[1], p[2], p[3]);
+                }
+            Quad p = Piece(v, inside);
+            MakeSolid(p);
+            out.AddQuad(p[0], p[1], p[2], p[3]);
+            return;
+        }
+    }
+    out.AddQuad(k[0], k[1], k[2], k[3]);
+}
+
 }  // namespace
 
 double UIOcclusion::CoveredPixels(const UIDrawList& list, glm::vec2 screen) {
@@ -193,14 +248,14 @@ void UIOcclusion::Cull(UIDrawList& list, glm::vec2 screen) {
             }
         }
     }
-    if (!changed) return;
+    (void)changed;
 
     UIDrawList out;
     std::size_t q = 0;
     for (const auto& b : list.batches()) {
         out.SetTexture(b.texture);
         for (; q < quads && q * 6 < b.firstIndex + b.indexCount; ++q)
-            for (const Quad& k : kept[q]) out.AddQuad(k[0], k[1], k[2], k[3]);
+            for (Quad& k : kept[q]) EmitPlain(out, k, b.texture);
     }
     list = std::move(out);
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Shape.h"
 #include "engine/ui/UIAtlas.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -45,16 +46,18 @@ void main() {
 }
 )";
 
-// Variants of one fragment shader (VariantOf): GROUP 0 draws pictures and glyphs, GROUP 2 to 10
-// one shape kind each, GROUP 99 every kind; FILL adds the partial fills. A software rasteriser
-// runs every branch for every pixel, so each shape draws with the variant of just its kind
-// (the compiler drops the branches a constant condition rules out).
+// Variants of one fragment shader (VariantOf): GROUP 0 draws pictures and glyphs, GROUP 1 plain
+// colours, GROUP 2 to 10 one shape kind each, GROUP 99 every kind; FILL adds the partial fills. A software
+// rasteriser runs every branch for every pixel, so each shape draws with the variant of just its kind (the
+// compiler drops the branches a constant condition rules out).
 const char* kFragment = R"(
 precision highp float;
 #if GROUP == 99
+#define SOLID (kind == 11)
 #define TEXTURED (kind <= 1)
 #define SHAPE(k) (kind == k)
 #else
+#define SOLID (GROUP == 1)
 #define TEXTURED (GROUP == 0)
 #define SHAPE(k) (GROUP == k)
 #endif
@@ -124,7 +127,9 @@ void main() {
     vec2 halfSize = v_shape.yz;
     vec2 p = v_local;
     vec4 result;
-    if (TEXTURED) {
+    if (SOLID) {
+        result = premul(v_color);
+    } else if (TEXTURED) {
         if (kind == 0) {
             result = premul(texture(u_tex, v_uv) * v_color);
         } else {
@@ -228,6 +233,7 @@ int VariantOf(const UIVertex& v) {
     const int kind = static_cast<int>(v.shape.x + 0.5f);
     const int method = static_cast<int>(std::fmod(v.extra.y + 0.5f, 4.0f));
     if (method != 0) return UIRenderer::kFillVariant;
+    if (kind == static_cast<int>(ShapeKind::Solid)) return 1;
     return kind <= 1 ? 0 : std::min(kind, 10);
 }
 
@@ -404,9 +410,9 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
 void UIRenderer::Warm(UIAtlas& atlas, int width, int height) {
     UIDrawList list;
     for (int v = 0; v < kVariants; ++v) {
-        if (v == 1) continue;  // glyphs share variant 0
         UIVertex vertex{};
-        vertex.shape = {static_cast<float>(v == kFillVariant ? 3 : v), 0.5f, 0.5f, 0.0f};
+        const int kind = v == kFillVariant ? 3 : v == 1 ? static_cast<int>(ShapeKind::Solid) : v;
+        vertex.shape = {static_cast<float>(kind), 0.5f, 0.5f, 0.0f};
         vertex.extra = {0.0f, v == kFillVariant ? 3.0f : 0.0f, 0.5f, 0.0f};
         vertex.clip = {0.0f, 0.0f, 1.0f, 1.0f};
         vertex.uv = UIAtlas::WhiteUV();

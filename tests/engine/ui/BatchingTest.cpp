@@ -53,12 +53,16 @@ TEST_F(BatchingTest, LargeShapesKeepTheirOwnShaderAndSmallMixedOnesShareOneCall)
     ui.BuildDrawList();
     ASSERT_EQ(ui.drawList().batches().size(), 1u);
     const auto runs = engine::UIRenderer::Runs(ui.drawList(), 0);
-    ASSERT_EQ(runs.size(), 3u);
+    // The backdrop's edge bands keep the rounded rectangle's shader; its plain inside gets the
+    // plain-colour one.
+    ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(runs[0].variant, static_cast<int>(engine::ShapeKind::RoundedRect));
-    EXPECT_EQ(runs[1].variant, engine::UIRenderer::kFillVariant);
-    EXPECT_EQ(runs[1].count, 20u * 6u);
-    EXPECT_EQ(runs[2].variant, static_cast<int>(engine::ShapeKind::Star));
-    EXPECT_EQ(runs[2].first, runs[1].first + runs[1].count);
+    EXPECT_EQ(runs[0].count, 4u * 6u);
+    EXPECT_EQ(runs[1].variant, 1);
+    EXPECT_EQ(runs[2].variant, engine::UIRenderer::kFillVariant);
+    EXPECT_EQ(runs[2].count, 20u * 6u);
+    EXPECT_EQ(runs[3].variant, static_cast<int>(engine::ShapeKind::Star));
+    EXPECT_EQ(runs[3].first, runs[2].first + runs[2].count);
 }
 
 }  // namespace
