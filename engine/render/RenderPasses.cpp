@@ -58,8 +58,10 @@ bool FitShadow(const Light& light, const std::vector<RenderBatch*>& casters, Sha
 }
 
 void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
-                const std::vector<RenderBatch*>& casters, PassState& ps, int slot, const ShadowFit* given) {
-    if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0 || casters.empty())
+                const std::vector<RenderBatch*>& casters, PassState& ps, int slot, const ShadowFit* given,
+                int from) {
+    if (!light || light->shadows == LightShadows::None || light->shadowStrength <= 0 ||
+        (casters.empty() && from < 0))
         return;
     ShadowFit fitted;
     if (!given && !FitShadow(*light, casters, fitted)) return;
@@ -78,7 +80,14 @@ void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (from >= 0 && device.ShadowTarget(res, from)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, device.shadowFbo(from));
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, device.shadowFbo(slot));
+        glBlitFramebuffer(0, 0, res, res, 0, 0, res, res, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, device.shadowFbo(slot));
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glEnable(GL_CULL_FACE);

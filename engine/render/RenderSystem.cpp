@@ -282,9 +282,11 @@ struct RenderSystem::Gpu {
             dirty.AddWithShadow(c.box);
         }
         if (dirty.Coverage() > kPatchCoverage) return DrawLayer(drawer, camera, light, samples, stats);
-        if (fitted)
+        if (fitted) {
+            baked.shadowMap = 0;  // unless something still casts
             ShadowPass(device, drawer, light, queue.ShadowCasters(CasterMask(light), Casters::Still), baked,
                        kLayerShadows, &fit);
+        }
         const auto under = Under(drawer, camera, dirty.rects());
         if (!layer.BeginAdd(camera, samples)) return false;
         for (const glm::ivec4& r : dirty.rects()) {
@@ -524,7 +526,20 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (still == StillSet::Action::Redraw) layered = g.DrawLayer(drawer, camera, light, samples, stats_);
     if (still == StillSet::Action::Patch) layered = g.PatchLayer(drawer, camera, light, samples, stats_);
     PassState pass = CameraPassState(camera, light);
-    ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(CasterMask(light)), pass);
+    const auto live = g.queue.ShadowCasters(CasterMask(light), RenderQueue::Casters::Live);
+    if (layered && g.fitted && g.baked.shadowMap && live.empty()) {
+        // Nothing that casts moves: the layer's map is the frame's.
+        pass.lightViewProj = g.baked.lightViewProj;
+        pass.shadowMap = g.baked.shadowMap;
+        pass.shadowStrength = g.baked.shadowStrength;
+        pass.texel = g.baked.texel;
+        pass.normalBias = g.baked.normalBias;
+    } else if (layered && g.fitted && g.baked.shadowMap) {
+        // The layer's map already holds what stands still: only what moves is drawn into a copy.
+        ShadowPass(g.device, drawer, light, live, pass, 0, &g.fit, kLayerShadows);
+    } else {
+        ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(CasterMask(light)), pass);
+    }
     // Where live shadows fall on the layer, what stands still there is drawn again over the
     // copy, as it would be drawn without the layer.
     std::vector<glm::ivec4> shaded;
