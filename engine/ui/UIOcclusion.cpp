@@ -64,6 +64,24 @@ bool Upright(const UIVertex* v) {
            v[0].color2 == v[2].color2 && v[0].color2 == v[3].color2;
 }
 
+// The larger of the two rectangles inside an upright rounded rectangle where the distance to
+// its edge is at least `margin` local units and a pixel or two: the full width less the
+// corners, or the full height less the corners (a pill's straight middle).
+Box InsideRounded(const UIVertex* v, float margin) {
+    const UIVertex& a = v[0];
+    const glm::vec2 perLocal = (v[2].pos - v[0].pos) / (v[2].local - v[0].local);
+    const float pixel = 1.0f / std::max(std::min(std::abs(perLocal.x), std::abs(perLocal.y)), 1e-6f);
+    const glm::vec2 half(a.shape.y, a.shape.z);
+    const float m = margin + 2.0f * pixel, r = a.shape.w;
+    const glm::vec2 wide = half - glm::vec2(m, r + m), tall = half - glm::vec2(r + m, m);
+    const bool wideOk = wide.x > 0 && wide.y > 0, tallOk = tall.x > 0 && tall.y > 0;
+    if (!wideOk && !tallOk) return {};
+    const glm::vec2 inner = !tallOk || (wideOk && wide.x * wide.y >= tall.x * tall.y) ? wide : tall;
+    const glm::vec2 centre = v[0].pos - v[0].local * perLocal;
+    const glm::vec2 reach = inner * glm::abs(perLocal);
+    return {centre - reach, centre + reach};
+}
+
 bool Opaque(std::uint32_t rgba) {
     return (rgba >> 24) == 255;
 }
@@ -82,15 +100,7 @@ Box OpaqueArea(const UIVertex* v, std::uint32_t texture) {
             if (texture != 0 || v[i].uv != white) return {};
     } else if (kind == static_cast<int>(ShapeKind::RoundedRect)) {
         if (a.extra.x > 0.0f && !Opaque(a.color2)) return {};
-        // In from the edge by the corner, the soft edge and a pixel of anti-aliasing.
-        const glm::vec2 perLocal = (v[2].pos - v[0].pos) / (v[2].local - v[0].local);
-        const glm::vec2 half(a.shape.y, a.shape.z);
-        const float pixel = 1.0f / std::max(std::min(std::abs(perLocal.x), std::abs(perLocal.y)), 1e-6f);
-        const glm::vec2 inner = half - glm::vec2(a.shape.w + a.extra.w + 2.0f * pixel);
-        if (inner.x <= 0 || inner.y <= 0) return {};
-        const glm::vec2 centre = v[0].pos - v[0].local * perLocal;
-        const glm::vec2 reach = inner * glm::abs(perLocal);
-        area = {centre - reach, centre + reach};
+        area = InsideRounded(v, a.extra.w);
     } else {
         return {};
     }
@@ -128,14 +138,7 @@ Box PlainInside(const UIVertex* v) {
     const int method = static_cast<int>(std::fmod(a.extra.y + 0.5f, 4.0f));
     if (static_cast<int>(a.shape.x + 0.5f) != static_cast<int>(ShapeKind::RoundedRect) || method != 0)
         return {};
-    const glm::vec2 perLocal = (v[2].pos - v[0].pos) / (v[2].local - v[0].local);
-    const float pixel = 1.0f / std::max(std::min(std::abs(perLocal.x), std::abs(perLocal.y)), 1e-6f);
-    const glm::vec2 inner =
-        glm::vec2(a.shape.y, a.shape.z) - glm::vec2(a.shape.w + a.extra.x + a.extra.w + 2.0f * pixel);
-    if (inner.x <= 0 || inner.y <= 0) return {};
-    const glm::vec2 centre = v[0].pos - v[0].local * perLocal;
-    const glm::vec2 reach = inner * glm::abs(perLocal);
-    return {centre - reach, centre + reach};
+    return InsideRounded(v, a.extra.x + a.extra.w);
 }
 
 // Shapes whose inside is worth drawing as a plain colour: larger than this many pixels.

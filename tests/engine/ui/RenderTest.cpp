@@ -146,6 +146,14 @@ TEST_F(RenderTest, WhatOpaquePartsHideIsLeftOutAndThePictureStaysTheSame) {
     auto* glass = MakeImage(strip->transform(), "Glass", {0, 0}, {300, 200});
     glass->SetShape(engine::Shape::RoundedRect(30));
     glass->SetColor({1, 1, 1, 0.5f});
+    // A pill-shaped button over a translucent backing: the pill's straight middle hides it.
+    auto* backing = MakeImage(card->transform(), "Backing", {0, 430}, {520, 140});
+    backing->SetShape(engine::Shape::RoundedRect(20));
+    backing->SetColor({0.2f, 0.6f, 1, 0.7f});
+    auto* pill = MakeImage(card->transform(), "Pill", {0, 440}, {500, 120});
+    pill->SetShape(engine::Shape::RoundedRect(60).WithBorder(6, {0.1f, 0.4f, 0.2f, 1}));
+    pill->SetColor({0.3f, 0.9f, 0.4f, 1});
+    pill->SetGradientBottom(Color{0.2f, 0.7f, 0.3f, 1});
     auto* label = MakeRect(card->transform(), "Label", {0, -300}, {600, 200})
                       ->gameObject()
                       ->AddComponent<engine::Text>();
