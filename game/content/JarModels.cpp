@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
+#include <random>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -74,6 +75,16 @@ std::vector<glm::vec3> JarModels::FillPositions(const JarModel& jar, float size,
     const float floor = inner.empty() ? 0.0f : inner.front().height;
     const float rim = inner.empty() ? 3.0f : inner.back().height;
     const float rimRadius = InnerRadiusAt(inner, rim);
+    // A generator of its own: a picture built in the middle of a level (a missing target
+    // picture's preview) must not move the level's own random draws.
+    std::mt19937 random(0x6a6172u);
+    auto unit = [&random] { return static_cast<float>(random()) * (2.0f / 4294967295.0f) - 1.0f; };
+    auto jitter = [&unit] {
+        for (;;) {
+            const glm::vec3 p(unit(), unit(), unit());
+            if (glm::dot(p, p) <= 1.0f) return p;
+        }
+    };
     for (int layer = 0; static_cast<int>(out.size()) < count && layer < 4000; ++layer) {
         const float y = floor + size * 0.5f + static_cast<float>(layer) * step * 0.82f;
         if (y > fillTop) break;
@@ -88,13 +99,10 @@ std::vector<glm::vec3> JarModels::FillPositions(const JarModel& jar, float size,
                 const float x = (static_cast<float>(i) + ((j % 2) ? 0.5f : 0.0f)) * step + off;
                 const float z = static_cast<float>(j) * step * 0.866f + off * 0.5f;
                 if (x * x + z * z > radius * radius) continue;
-                const glm::vec3 jitter = engine::Random::insideUnitSphere() * (size * 0.09f);
-                ring.push_back(glm::vec3(x, y, z) + jitter);
+                ring.push_back(glm::vec3(x, y, z) + jitter() * (size * 0.09f));
             }
         // A random order makes the top layer end unevenly, like a real pour.
-        for (std::size_t k = ring.size(); k > 1; --k)
-            std::swap(ring[k - 1],
-                      ring[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(k)))]);
+        for (std::size_t k = ring.size(); k > 1; --k) std::swap(ring[k - 1], ring[random() % k]);
         for (const auto& p : ring) {
             if (static_cast<int>(out.size()) >= count) break;
             out.push_back(p);

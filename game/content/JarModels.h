@@ -30,7 +30,7 @@ public:
     static engine::MeshRenderer* Build(engine::GameObject& root, const JarModel& jar);
     /// Where `count` candies of about `size` sit in the jar as if poured in, bottom first:
     /// jittered layers inside the glass up to `fillTop` (jar space); past the rim the layers
-    /// narrow into a heap. Draws on the engine's random generator.
+    /// narrow into a heap. The same arguments give the same spots.
     static std::vector<glm::vec3> FillPositions(const JarModel& jar, float size, int count,
                                                 float fillTop = 1e9f);
 };

@@ -10,6 +10,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture2D.h"
@@ -26,6 +27,15 @@ namespace game {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The picture needs no physics. Even far off and kinematic, bodies in the level's world
+// change the order its own contacts are found and solved in, so a level would play out
+// otherwise whenever its picture is missing. Stripped right after being made, before the
+// world's next step, nothing of them ever reaches the simulation.
+void KeepOutOfPhysics(engine::GameObject* go) {
+    for (auto* c : go->GetComponentsInChildren<engine::Collider>(true)) c->SetEnabled(false);
+    for (auto* rb : go->GetComponentsInChildren<engine::Rigidbody>(true)) rb->SetEnabled(false);
+}
 
 void ResetLocal(engine::Transform* t) {
     t->SetLocalPosition(glm::vec3(0.0f));
@@ -152,7 +162,6 @@ engine::GameObject* OnTheFlyLevelRenderer::BuildFinishedJar(
                                                 static_cast<int>(order.size()));
     for (std::size_t i = 0; i < order.size() && i < spots.size(); ++i) {
         engine::GameObject* candy = candyBuffer.Instantiate(*order[i], candySpawnersTrs.get());
-        if (auto* body = candy->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
         candy->transform()->SetParent(jar->transform(), false);
         candy->transform()->SetLocalPosition(spots[i]);
         candy->transform()->SetLocalRotation(
@@ -171,6 +180,7 @@ engine::GameObject* OnTheFlyLevelRenderer::BuildFinishedJar(
     }
     if (auto* animator = jar->transform()->Find(JarModels::kLidAnimator))
         animator->gameObject()->SetActive(true);
+    KeepOutOfPhysics(jar);
     return jar;
 }
 

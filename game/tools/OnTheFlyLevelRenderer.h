@@ -62,7 +62,7 @@ public:
     void ContextMenu_RenderLevelTexture() { RenderLevelTexture(26, nullptr); }
 
     /// Makes jar model `jarIndex` under `parent` with the candies `pourOrder(capacity)` gives
-    /// laid from the bottom up (pooled, kinematic), and lid `lid` in colour `color` (-1: none)
+    /// laid from the bottom up (pooled, out of the physics world), and lid `lid` in colour `color` (-1: none)
     /// closed on it; nullptr when the jar does not exist.
     engine::GameObject* BuildFinishedJar(
         int jarIndex, const std::function<std::vector<const engine::Template*>(int)>& pourOrder, int lid,
