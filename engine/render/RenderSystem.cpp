@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "engine/core/Screen.h"
@@ -103,9 +104,25 @@ public:
     /// until the shadow stops.
     void AddWithShadow(const Bounds& box) {
         const Bounds lb = box.Transformed(lightView_);
-        const glm::vec3 lo = glm::max(lb.min(), layer_.min());
         glm::vec3 hi = glm::min(lb.max(), layer_.max());
-        if (shadows_) hi.z = std::min(layer_.max().z, Reach(lb));
+        if (shadows_) hi.z = std::min(layer_.max().z, Reach(lb).y);
+        AddLightBox(glm::max(lb.min(), layer_.min()), hi);
+    }
+    /// Adds only where the shadow of a live `box` lands on what casts in the layer (a backdrop
+    /// far behind keeps none).
+    void AddShadowOnly(const Bounds& box) {
+        const Bounds lb = box.Transformed(lightView_);
+        const glm::vec2 span = Reach(lb);
+        if (!shadows_ || span.x >= 1e30f) return;
+        glm::vec3 lo = glm::max(lb.min(), layer_.min()), hi = glm::min(lb.max(), layer_.max());
+        lo.z = std::max(span.x, layer_.min().z);
+        hi.z = std::min(span.y, layer_.max().z);
+        AddLightBox(lo, hi);
+    }
+
+private:
+    // A box in the light's view, as the camera sees it.
+    void AddLightBox(const glm::vec3& lo, const glm::vec3& hi) {
         if (glm::any(glm::greaterThan(lo, hi))) return;
         glm::ivec2 a(view_.x + view_.z, view_.y + view_.w), b(view_.x, view_.y);
         for (int i = 0; i < 8; ++i) {
@@ -127,6 +144,7 @@ public:
         if (b.x > a.x && b.y > a.y) Merge({a.x, a.y, b.x - a.x, b.y - a.y});
     }
 
+public:
     const std::vector<glm::ivec4>& rects() const { return rects_; }
     /// The share of the view the rectangles cover.
     float Coverage() const {
@@ -136,9 +154,9 @@ public:
     }
 
 private:
-    // Without anything behind it, a shadow reaches as far as the casters of the layer do: what
-    // stands further (a backdrop) is left without live shadows.
-    float Reach(const Bounds& lb) const {
+    // Where in the light's depth the shadow of `lb` lands: from the first caster behind it to
+    // two of its sizes further; without one, x is 1e30 and y as deep as the casters go.
+    glm::vec2 Reach(const Bounds& lb) const {
         float first = 1e30f, depth = 0, end = lb.max().z;
         for (const Bounds& st : stoppers_) end = std::max(end, st.max().z);
         for (const Bounds& st : stoppers_) {
@@ -149,7 +167,7 @@ private:
             first = st.min().z;
             depth = std::min(st.size().z, lb.size().z);
         }
-        return first < 1e30f ? first + 2.0f * depth : end;
+        return {first, first < 1e30f ? first + 2.0f * depth : end};
     }
     static glm::ivec4 Union(const glm::ivec4& a, const glm::ivec4& b) {
         const glm::ivec2 lo = glm::min(glm::ivec2(a), glm::ivec2(b));
@@ -308,7 +326,7 @@ struct RenderSystem::Gpu {
         DirtyRects where(camera, &liveFit, layerBounds);
         where.StopAt(queue.ShadowCasters(CasterMask(light), Casters::Still));
         for (const RenderBatch* b : casters)
-            for (const RenderSlot& m : b->members) where.AddWithShadow(m.renderer->bounds());
+            for (const RenderSlot& m : b->members) where.AddShadowOnly(m.renderer->bounds());
         return where.rects();
     }
 
