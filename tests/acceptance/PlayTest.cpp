@@ -1,12 +1,14 @@
 // Plays the real game binary without graphics: the bot, the script driver and the event log.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/content/ContentPaths.h"
 #include "tests/support/Process.h"
 #include "tests/support/TempDir.h"
 
@@ -111,6 +113,49 @@ TEST_F(PlayTest, AStepThatCannotRunStopsTheRunNamingItsLine) {
     const auto unknown = Shell(Game("--scene 1 --script " + (dir / "script.jsonl").string()));
     EXPECT_NE(unknown.code, 0);
     EXPECT_NE(unknown.out.find("unknown command"), std::string::npos) << unknown.out;
+}
+
+// What a run plays comes from its seed, content and inputs alone: not from whether the level's
+// target picture exists (a missing one is built as a preview mid-level), nor from how the
+// content folder is spelled.
+TEST_F(PlayTest, ALevelPlaysTheSameWhereverItsFilesAre) {
+    // A 1x1 white PNG stands for the level's baked picture.
+    static const unsigned char kPng[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+        0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+        0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x78,
+        0x9c, 0x63, 0xf8, 0xff, 0xff, 0x3f, 0x00, 0x05, 0xfe, 0x02, 0xfe, 0x0d, 0xef, 0x46,
+        0xb8, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    fs::create_directories(dir / "pictures" / "Levels");
+    std::ofstream(dir / "pictures" / "Levels" / "Level25.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+    fs::create_directories(dir / "none");
+    const std::string content = game::ContentPaths::DefaultContentDir();
+    const std::string respelled = (fs::path(content) / ".." / fs::path(content).filename() / ".").string();
+    struct Case {
+        const char* name;
+        std::string references, content;
+    };
+    const Case cases[] = {{"picture", (dir / "pictures").string(), content},
+                          {"no-picture", (dir / "none").string(), content},
+                          {"respelled", (dir / "pictures").string(), respelled}};
+    std::string first;
+    for (const auto& c : cases) {
+        const fs::path out = dir / c.name;
+        fs::create_directories(out);
+        const auto run =
+            Shell(Bin("confetto") + " --no-render --autoplay --autoplay-range 25:25 --seed 1" +
+                  " --data-dir " + (out / "data").string() + " --references-dir " + c.references +
+                  " --content-dir " + c.content + " --events-out " + (out / "events.jsonl").string());
+        ASSERT_EQ(run.code, 0) << c.name << "\n" << run.out;
+        std::ifstream in(out / "events.jsonl");
+        const std::string events((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_NE(events.find("onLevelCompleted"), std::string::npos) << c.name;
+        if (first.empty())
+            first = events;
+        else
+            EXPECT_TRUE(events == first) << c.name << " played the level otherwise";
+    }
 }
 
 }  // namespace
