@@ -54,7 +54,9 @@ TEST_F(FrameLogTest, WritesALinePerFrameWithWhereItsTimeWent) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         ASSERT_EQ(rows[i].size(), 9u);
         EXPECT_EQ(rows[i][0], static_cast<double>(i));
-        EXPECT_GE(rows[i][1], rows[i][2]) << "wall time covers the loop";
+        // Wall time runs from one frame's first hook to the next; the loop's own clock starts a
+        // few microseconds before the hooks, so it may be ahead by that much.
+        EXPECT_GE(rows[i][1] + 0.05, rows[i][2]) << "wall time covers the loop";
     }
     EXPECT_LT(rows[0][6], 4.0);
     EXPECT_GE(rows[2][6], 4.5) << "the sleep shows as update time";
