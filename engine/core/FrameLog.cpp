@@ -1,20 +1,11 @@
 #include "engine/core/FrameLog.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "engine/core/FrameLoop.h"
 
 namespace engine {
-
-namespace {
-std::uint64_t NowNs() {
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                          std::chrono::steady_clock::now().time_since_epoch())
-                                          .count());
-}
-}  // namespace
 
 FrameLog::~FrameLog() {
     Close();

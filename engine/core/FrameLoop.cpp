@@ -11,13 +11,11 @@
 
 namespace engine {
 
-namespace {
 std::uint64_t NowNs() {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                           std::chrono::steady_clock::now().time_since_epoch())
                                           .count());
 }
-}  // namespace
 
 void FrameLoop::Step() {
     const std::uint64_t frameStart = NowNs();

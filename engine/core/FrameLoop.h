@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -24,6 +25,9 @@ struct FrameStats {
     /// The interface's share of beginMs and renderMs (layout, events, batching, drawing).
     double uiMs = 0;
 };
+
+/// The steady clock in nanoseconds, for frame timings.
+std::uint64_t NowNs();
 
 /// Runs one frame in the engine's fixed order: input hooks; time; scene loads; Start of new
 /// components; fixed steps (FixedUpdate, physics, callbacks); Update; routines; LateUpdate;

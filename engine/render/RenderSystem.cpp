@@ -436,15 +436,21 @@ void RenderSystem::WaitForGpu() {
     if (Screen::graphicsAvailable()) glFinish();
 }
 
-void RenderSystem::WarmUp() {
-    if (!Screen::graphicsAvailable()) return;
+RenderSystem::Gpu& RenderSystem::CurrentGpu() {
     Gpu& g = *gpu_;
+    // A new GL context: every name made in the old one is gone.
     if (g.device.UseCurrentContext()) {
         g.queue.ForgetGpuNames();
         g.parts.clear();
         g.layer.Forget();
         g.still.Reset();
     }
+    return g;
+}
+
+void RenderSystem::WarmUp() {
+    if (!Screen::graphicsAvailable()) return;
+    Gpu& g = CurrentGpu();
     const int samples = msaaSamples_ > 1 ? msaaSamples_ : 0;
     const auto mesh = MeshBuilder::Sphere(0.5f, 8, 6);
     float instance[RenderQueue::kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
@@ -521,13 +527,7 @@ void RenderSystem::Render() {
 
 void RenderSystem::RenderCamera(Camera& camera) {
     if (!Screen::graphicsAvailable()) return;
-    Gpu& g = *gpu_;
-    if (g.device.UseCurrentContext()) {
-        g.queue.ForgetGpuNames();
-        g.parts.clear();
-        g.layer.Forget();
-        g.still.Reset();
-    }
+    Gpu& g = CurrentGpu();
     ++stats_.camerasRendered;
     Light* light = Light::main();
     const int samples = camera.allowMSAA && msaaSamples_ > 1 ? msaaSamples_ : 0;

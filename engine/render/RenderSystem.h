@@ -107,6 +107,9 @@ public:
 
 private:
     struct Gpu;
+    /// The GPU side, its names forgotten when the current GL context is not the one they
+    /// were made in.
+    Gpu& CurrentGpu();
     std::unique_ptr<Gpu> gpu_;
     std::vector<Renderer*> renderers_;
     std::vector<Camera*> cameras_;
