@@ -26,10 +26,11 @@ public:
     };
     /// Frames a renderer must look the same before it can join the layer.
     static constexpr std::uint64_t kStillFrames = 20;
-    /// Still renderers waiting outside the layer that join it at once...
-    static constexpr int kJoinGroup = 4;
+    /// Still renderers waiting outside the layer that join it at once... (a patch costs about
+    /// as much small as large, so newcomers gather in few and large groups)
+    static constexpr int kJoinGroup = 16;
     /// ...or after this many frames since the last patch.
-    static constexpr std::uint64_t kJoinAfter = 30;
+    static constexpr std::uint64_t kJoinAfter = 90;
     /// Fewer members than this are not worth a layer.
     static constexpr int kMinMembers = 8;
     /// A renderer that strays less than this fraction of its size from where it came to rest

@@ -7,6 +7,7 @@
 #include "engine/core/Quaternion.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/render/StillSet.h"
 #include "tests/support/RenderTest.h"
 #include "tests/support/TempDir.h"
 
@@ -205,7 +206,7 @@ TEST_F(RenderSystemTest, StillLayerShowsWhatDrawingEverythingShowsAndFollowsWhat
     EXPECT_LE(Differing(*moving, *ReadScreen()), kWidth * kHeight / 1000);
     // Once it stands still again it joins, and the patched layer is the picture drawn whole.
     rs.SetStillLayer(true);
-    StepFrames(40);
+    StepFrames(static_cast<int>(engine::StillSet::kStillFrames + engine::StillSet::kJoinAfter));
     EXPECT_EQ(stats().stillLayerItems, 32);
     const auto patched = ReadScreen();
     rs.SetStillLayer(false);
