@@ -1,6 +1,9 @@
 #include "engine/render/MeshFont.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -109,6 +112,98 @@ const MeshFont::Glyph& MeshFont::GetGlyph(std::uint32_t cp) {
     }
     if (sdf) stbtt_FreeSDF(sdf, nullptr);
     return glyphs_.emplace(cp, g).first->second;
+}
+
+namespace {
+
+constexpr char kMagic[8] = {'C', 'F', 'M', 'G', 'L', 'Y', 'F', '1'};
+
+// The fixed part of a saved glyph: code point, then uv, size, offset and advance.
+struct SavedGlyph {
+    std::uint32_t codepoint;
+    float values[9];
+};
+
+struct SavedHeader {
+    char magic[8];
+    std::uint64_t identity;
+    std::int32_t penX, penY, rowHeight, rows;
+    std::uint32_t glyphs;
+};
+
+}  // namespace
+
+std::uint64_t MeshFont::Identity() const {
+    // FNV-1a over the font file, then the sizes that shape every glyph.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+    for (const char c : impl_->data) mix(static_cast<unsigned char>(c));
+    for (const int v : {impl_->pixelHeight, kAtlasSize, kPadding})
+        for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(v >> (8 * i)));
+    return h;
+}
+
+void MeshFont::RenderPrintable() {
+    for (std::uint32_t c = 0x20; c < 0x7f; ++c) GetGlyph(c);
+}
+
+bool MeshFont::Save(const std::string& path, std::string* error) const {
+    SavedHeader head{};
+    std::memcpy(head.magic, kMagic, sizeof kMagic);
+    head.identity = Identity();
+    head.penX = penX_, head.penY = penY_, head.rowHeight = rowHeight_;
+    head.rows = std::min(kAtlasSize, penY_ + rowHeight_ + 1);
+    head.glyphs = static_cast<std::uint32_t>(glyphs_.size());
+    std::string out(reinterpret_cast<const char*>(&head), sizeof head);
+    for (const auto& [cp, g] : glyphs_) {
+        const SavedGlyph sg{
+            cp, {g.uv.x, g.uv.y, g.uv.z, g.uv.w, g.size.x, g.size.y, g.offset.x, g.offset.y, g.advance}};
+        out.append(reinterpret_cast<const char*>(&sg), sizeof sg);
+    }
+    const auto& px = atlas_->rawData();
+    out.append(reinterpret_cast<const char*>(px.data()),
+               static_cast<std::size_t>(head.rows) * kAtlasSize * 4);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f.write(out.data(), static_cast<std::streamsize>(out.size())) || !f.flush()) {
+        if (error) *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool MeshFont::Load(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!glyphs_.empty()) return fail("the font has rendered glyphs already");
+    const auto bytes = Files::ReadText(path);
+    if (!bytes) return fail(path + " is missing");
+    SavedHeader head{};
+    if (bytes->size() < sizeof head) return fail(path + " is damaged (too short)");
+    std::memcpy(&head, bytes->data(), sizeof head);
+    if (std::memcmp(head.magic, kMagic, sizeof kMagic) != 0) return fail(path + " is not a glyph file");
+    if (head.identity != Identity()) return fail(path + " was made from another font or size");
+    const bool sane = head.rows >= 0 && head.rows <= kAtlasSize && head.penX >= 0 &&
+                      head.penX <= kAtlasSize && head.penY >= 0 && head.penY <= kAtlasSize &&
+                      head.rowHeight >= 0 && head.rowHeight <= kAtlasSize && head.glyphs <= 0x110000u;
+    const std::size_t atlasBytes = static_cast<std::size_t>(std::max(head.rows, 0)) * kAtlasSize * 4;
+    if (!sane || bytes->size() != sizeof head + head.glyphs * sizeof(SavedGlyph) + atlasBytes)
+        return fail(path + " is damaged (its sizes do not add up)");
+    std::unordered_map<std::uint32_t, Glyph> glyphs;
+    const char* at = bytes->data() + sizeof head;
+    for (std::uint32_t i = 0; i < head.glyphs; ++i, at += sizeof(SavedGlyph)) {
+        SavedGlyph sg{};
+        std::memcpy(&sg, at, sizeof sg);
+        const float* v = sg.values;
+        glyphs[sg.codepoint] = Glyph{{v[0], v[1], v[2], v[3]}, {v[4], v[5]}, {v[6], v[7]}, v[8]};
+    }
+    auto& px = atlas_->EditRawData();
+    std::memcpy(px.data(), at, atlasBytes);
+    atlas_->Apply();
+    glyphs_ = std::move(glyphs);
+    penX_ = head.penX, penY_ = head.penY, rowHeight_ = head.rowHeight;
+    return true;
 }
 
 float MeshFont::Kerning(std::uint32_t a, std::uint32_t b) const {

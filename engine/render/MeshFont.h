@@ -11,7 +11,9 @@ namespace engine {
 class Texture2D;
 
 /// A TrueType font rendered on demand into a signed-distance glyph atlas, for 3D text.
-/// Metrics are in ems (1 = the font's line height in pixels at the atlas size).
+/// Metrics are in ems (1 = the font's line height in pixels at the atlas size). A glyph costs
+/// about a millisecond to render, so the printable ones can be made ahead of time (at build
+/// time) and loaded from a file.
 class MeshFont {
 public:
     struct Glyph {
@@ -33,6 +35,13 @@ public:
     const Glyph& GetGlyph(std::uint32_t codepoint);
     /// Extra advance between two code points, in ems.
     float Kerning(std::uint32_t a, std::uint32_t b) const;
+    /// Renders every printable ASCII glyph not rendered yet.
+    void RenderPrintable();
+    /// Writes the glyphs rendered so far and the atlas part they fill.
+    bool Save(const std::string& path, std::string* error) const;
+    /// Adopts the glyphs of a file saved from this font file at this size, if none is rendered
+    /// yet; false with a reason (and nothing changed) when it is missing, damaged or not ours.
+    bool Load(const std::string& path, std::string* error);
     float ascent() const { return ascent_; }
     float descent() const { return descent_; }
     float lineHeight() const { return ascent_ - descent_ + lineGap_; }
@@ -40,6 +49,7 @@ public:
 
 private:
     MeshFont() = default;
+    std::uint64_t Identity() const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Texture2D> atlas_;

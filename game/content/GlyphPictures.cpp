@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/render/MeshFont.h"
 #include "engine/ui/UISystem.h"
 
 namespace game {
@@ -22,11 +23,17 @@ std::string GlyphPictures::DefaultPath() {
 #endif
 }
 
+std::string GlyphPictures::MeshPath(const std::string& path) {
+    return (fs::path(path).parent_path() / "mesh-glyphs.bin").string();
+}
+
 void GlyphPictures::Install(const std::string& path) {
     std::string why;
     auto& ui = engine::UISystem::Get();
     if (!ui.LoadGlyphs(path, &why))
         engine::Log::Info("Glyphs: {0}; they are rendered while the game runs", why);
+    if (auto font = engine::MeshFont::Default(); font && !font->Load(MeshPath(path), &why))
+        engine::Log::Info("3D text glyphs: {0}; they are rendered while the game runs", why);
     ui.Prewarm();
 }
 
