@@ -148,7 +148,8 @@ void MeshFont::RenderPrintable() {
 }
 
 bool MeshFont::Save(const std::string& path, std::string* error) const {
-    SavedHeader head{};
+    SavedHeader head;
+    std::memset(&head, 0, sizeof head);  // padding too: the same glyphs give the same file
     std::memcpy(head.magic, kMagic, sizeof kMagic);
     head.identity = Identity();
     head.penX = penX_, head.penY = penY_, head.rowHeight = rowHeight_;

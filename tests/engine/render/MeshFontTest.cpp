@@ -47,9 +47,10 @@ TEST_F(MeshFontTest, AFontLoadsTheGlyphsRenderedAheadOfTimeWithTheirPictures) {
     EXPECT_EQ(g.offset, made_.offset);
     EXPECT_EQ(g.advance, made_.advance);
     EXPECT_TRUE(font->atlas()->rawData() == atlas_);
-    // A glyph the file lacks is rendered after the loaded ones, not over them.
+    // A glyph the file lacks is rendered beside the loaded ones, not over them.
     const MeshFont::Glyph& e = font->GetGlyph(0xe9);
-    EXPECT_GT(e.uv.y, made_.uv.y);
+    EXPECT_TRUE(e.uv.x >= made_.uv.z || e.uv.z <= made_.uv.x || e.uv.y >= made_.uv.w || e.uv.w <= made_.uv.y);
+    EXPECT_GE(e.uv.y, font->GetGlyph('~').uv.y) << "after the last loaded row";
 }
 
 TEST_F(MeshFontTest, ADamagedForeignOrMissingFileIsRefusedAndGlyphsAreRenderedAsBefore) {
