@@ -120,10 +120,21 @@ public:
         AddLightBox(lo, hi);
     }
 
+    /// Whether `box` meets what was added, in the light's view: a renderer that does not
+    /// stands in no added shadow, and its pixels in the rectangles stay as they are.
+    bool Reaches(const Bounds& box) const {
+        const Bounds lb = box.Transformed(lightView_);
+        for (const auto& [lo, hi] : boxes_)
+            if (glm::all(glm::lessThanEqual(lb.min(), hi)) && glm::all(glm::greaterThanEqual(lb.max(), lo)))
+                return true;
+        return false;
+    }
+
 private:
     // A box in the light's view, as the camera sees it.
     void AddLightBox(const glm::vec3& lo, const glm::vec3& hi) {
         if (glm::any(glm::greaterThan(lo, hi))) return;
+        boxes_.emplace_back(lo, hi);
         glm::ivec2 a(view_.x + view_.z, view_.y + view_.w), b(view_.x, view_.y);
         for (int i = 0; i < 8; ++i) {
             const glm::vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
@@ -197,7 +208,8 @@ private:
     glm::mat4 lightView_, toWorld_, viewProj_;
     Bounds layer_;  // in the light's view
     bool shadows_;
-    std::vector<Bounds> stoppers_;  // in the light's view
+    std::vector<Bounds> stoppers_;                        // in the light's view
+    std::vector<std::pair<glm::vec3, glm::vec3>> boxes_;  // what was added, in the light's view
     glm::ivec4 view_{0};
     std::vector<glm::ivec4> rects_;
 };
@@ -316,8 +328,11 @@ struct RenderSystem::Gpu {
         return true;
     }
 
-    // Where live casters' shadows can fall on the layer.
-    std::vector<glm::ivec4> LiveShadows(const Camera& camera, const Light* light, const PassState& pass) {
+    // Where live casters' shadows can fall on the layer (`rects`), and the layer's renderers
+    // that stand in those shadows, to be drawn again there.
+    std::vector<RenderBatch*> LiveShadows(BatchDrawer& drawer, const Camera& camera, const Light* light,
+                                          const PassState& pass, std::vector<glm::ivec4>& rects) {
+        rects.clear();
         if (!light || !pass.shadowMap) return {};
         const auto casters = queue.ShadowCasters(CasterMask(light), Casters::Live);
         if (casters.empty()) return {};
@@ -327,12 +342,14 @@ struct RenderSystem::Gpu {
         where.StopAt(queue.ShadowCasters(CasterMask(light), Casters::Still));
         for (const RenderBatch* b : casters)
             for (const RenderSlot& m : b->members) where.AddShadowOnly(m.renderer->bounds());
-        return where.rects();
+        rects = where.rects();
+        return rects.empty() ? std::vector<RenderBatch*>{} : Under(drawer, camera, rects, &where);
     }
 
-    // The layer's batches cut down to the members that show in `rects`, sent to the GPU.
+    // The layer's batches cut down to the members that show in `rects` (and that `reach`
+    // reaches, when given), sent to the GPU.
     std::vector<RenderBatch*> Under(BatchDrawer& drawer, const Camera& camera,
-                                    const std::vector<glm::ivec4>& rects) {
+                                    const std::vector<glm::ivec4>& rects, const DirtyRects* reach = nullptr) {
         const glm::mat4 vp = camera.projectionMatrix() * camera.worldToCameraMatrix();
         const Rect pr = camera.pixelRect();
         const glm::ivec4 view(static_cast<int>(pr.x), static_cast<int>(pr.y), static_cast<int>(pr.width),
@@ -342,8 +359,11 @@ struct RenderSystem::Gpu {
             auto& part = parts[b];
             if (!part) part = std::make_unique<RenderBatch>();
             part->members.clear();
-            for (const RenderSlot& m : b->members)
-                if (Meets(m.renderer->bounds(), vp, view, rects)) part->members.push_back(m);
+            for (const RenderSlot& m : b->members) {
+                const Bounds box = m.renderer->bounds();
+                if (Meets(box, vp, view, rects) && (!reach || reach->Reaches(box)))
+                    part->members.push_back(m);
+            }
             if (part->members.empty()) continue;
             part->key = b->key;
             part->mesh = b->mesh;
@@ -562,10 +582,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // copy, as it would be drawn without the layer.
     std::vector<glm::ivec4> shaded;
     std::vector<RenderBatch*> under;
-    if (layered) {
-        shaded = g.LiveShadows(camera, light, pass);
-        if (!shaded.empty()) under = g.Under(drawer, camera, shaded);
-    }
+    if (layered) under = g.LiveShadows(drawer, camera, light, pass, shaded);
     CameraTarget target;
     if (layered) layered = g.layer.BeginFrame(g.device, camera, samples, target);
     if (layered || BeginCameraTarget(g.device, camera, msaaSamples_, target)) {
