@@ -80,7 +80,9 @@ void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    if (from >= 0 && device.ShadowTarget(res, from)) {
+    if (from == slot) {
+        // Drawn over what it holds.
+    } else if (from >= 0 && device.ShadowTarget(res, from)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, device.shadowFbo(from));
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, device.shadowFbo(slot));
         glBlitFramebuffer(0, 0, res, res, 0, 0, res, res, GL_DEPTH_BUFFER_BIT, GL_NEAREST);

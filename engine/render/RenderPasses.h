@@ -29,7 +29,8 @@ bool FitShadow(const Light& light, const std::vector<RenderBatch*>& casters, Sha
 
 /// Draws `casters` into shadow map `slot` of `light`, fitted around them (or as `fit` says),
 /// and lets `pass` sample it. With `from` >= 0 the map starts as a copy of map `from` (of the
-/// same fit) instead of empty. Does nothing when the light casts no shadows or nothing casts one.
+/// same fit) instead of empty; with `from` == `slot` it keeps what it holds. Does nothing when the light
+/// casts no shadows or nothing casts one.
 void ShadowPass(RenderDevice& device, BatchDrawer& drawer, const Light* light,
                 const std::vector<RenderBatch*>& casters, PassState& pass, int slot = 0,
                 const ShadowFit* fit = nullptr, int from = -1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -312,11 +313,7 @@ struct RenderSystem::Gpu {
             dirty.AddWithShadow(c.box);
         }
         if (dirty.Coverage() > kPatchCoverage) return DrawLayer(drawer, camera, light, samples, stats);
-        if (fitted) {
-            baked.shadowMap = 0;  // unless something still casts
-            ShadowPass(device, drawer, light, queue.ShadowCasters(CasterMask(light), Casters::Still), baked,
-                       kLayerShadows, &fit);
-        }
+        if (fitted) BakeShadows(drawer, light);
         const auto under = Under(drawer, camera, dirty.rects());
         if (!layer.BeginAdd(camera, samples)) return false;
         for (const glm::ivec4& r : dirty.rects()) {
@@ -326,6 +323,27 @@ struct RenderSystem::Gpu {
         }
         layer.EndRedraw();
         return true;
+    }
+
+    // The layer's shadow map after a patch. Renderers that only joined add to it, so it is kept
+    // and only they are drawn into it; one that left takes its shadow with it, so all is drawn.
+    void BakeShadows(BatchDrawer& drawer, const Light* light) {
+        const auto casters = queue.ShadowCasters(CasterMask(light), Casters::Still);
+        std::unordered_set<const Renderer*> fresh;
+        bool left = false;
+        for (const StillSet::Change& c : still.dirty()) {
+            left = left || !c.joined;
+            if (c.joined && c.castsIn) fresh.insert(c.joined);
+        }
+        if (left || !baked.shadowMap) {
+            baked.shadowMap = 0;  // unless something still casts
+            ShadowPass(device, drawer, light, casters, baked, kLayerShadows, &fit);
+            return;
+        }
+        const auto newcomers =
+            Cut(drawer, freshParts, casters, [&](const RenderSlot& m) { return fresh.contains(m.renderer); });
+        if (!newcomers.empty())
+            ShadowPass(device, drawer, light, newcomers, baked, kLayerShadows, &fit, kLayerShadows);
     }
 
     // Where live casters' shadows can fall on the layer (`rects`), and the layer's renderers
@@ -354,16 +372,25 @@ struct RenderSystem::Gpu {
         const Rect pr = camera.pixelRect();
         const glm::ivec4 view(static_cast<int>(pr.x), static_cast<int>(pr.y), static_cast<int>(pr.width),
                               static_cast<int>(pr.height));
+        return Cut(drawer, parts, queue.still(), [&](const RenderSlot& m) {
+            const Bounds box = m.renderer->bounds();
+            return Meets(box, vp, view, rects) && (!reach || reach->Reaches(box));
+        });
+    }
+
+    using Parts = std::unordered_map<const RenderBatch*, std::unique_ptr<RenderBatch>>;
+    // `batches` cut down to the members `keep` keeps, each into a batch of its own in `into`,
+    // sent to the GPU.
+    template <typename Keep>
+    static std::vector<RenderBatch*> Cut(BatchDrawer& drawer, Parts& into,
+                                         const std::vector<RenderBatch*>& batches, Keep keep) {
         std::vector<RenderBatch*> out;
-        for (RenderBatch* b : queue.still()) {
-            auto& part = parts[b];
+        for (RenderBatch* b : batches) {
+            auto& part = into[b];
             if (!part) part = std::make_unique<RenderBatch>();
             part->members.clear();
-            for (const RenderSlot& m : b->members) {
-                const Bounds box = m.renderer->bounds();
-                if (Meets(box, vp, view, rects) && (!reach || reach->Reaches(box)))
-                    part->members.push_back(m);
-            }
+            for (const RenderSlot& m : b->members)
+                if (keep(m)) part->members.push_back(m);
             if (part->members.empty()) continue;
             part->key = b->key;
             part->mesh = b->mesh;
@@ -378,16 +405,19 @@ struct RenderSystem::Gpu {
 
     // Forgets parts of batches that are gone, now and then.
     void TrimParts() {
-        if (parts.size() <= 2 * queue.still().size() + 16) return;
-        std::vector<unsigned int> names;
-        for (auto& [b, part] : parts)
-            if (part->gpuBuffer) names.push_back(part->gpuBuffer);
-        device.DeleteBuffers(names);
-        parts.clear();
+        for (Parts* p : {&parts, &freshParts}) {
+            if (p->size() <= 2 * queue.still().size() + 16) continue;
+            std::vector<unsigned int> names;
+            for (auto& [b, part] : *p)
+                if (part->gpuBuffer) names.push_back(part->gpuBuffer);
+            device.DeleteBuffers(names);
+            p->clear();
+        }
     }
 
-    // Per batch of the layer, the members being drawn again (their own GPU buffers).
-    std::unordered_map<const RenderBatch*, std::unique_ptr<RenderBatch>> parts;
+    // Per batch of the layer, the members being drawn again (their own GPU buffers), and the
+    // newcomers drawn into its shadow map.
+    Parts parts, freshParts;
 };
 
 RenderSystem::RenderSystem() : gpu_(std::make_unique<Gpu>()) {
@@ -462,6 +492,7 @@ RenderSystem::Gpu& RenderSystem::CurrentGpu() {
     if (g.device.UseCurrentContext()) {
         g.queue.ForgetGpuNames();
         g.parts.clear();
+        g.freshParts.clear();
         g.layer.Forget();
         g.still.Reset();
     }

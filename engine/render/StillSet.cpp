@@ -125,7 +125,7 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
         if (valid && !MayJoin(*r)) continue;
         r->stillGeneration = generation_;
         r->stillBounds = r->bounds();
-        if (valid) dirty_.push_back({r->stillBounds, r->castShadows});
+        if (valid) dirty_.push_back({r->stillBounds, r->castShadows, r});
         ++members_;
     }
     patchedAt_ = frame;

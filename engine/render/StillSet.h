@@ -52,10 +52,11 @@ public:
     /// Renderers whose stillGeneration equals this (and nonzero) are in the layer.
     std::uint64_t generation() const { return generation_; }
     /// A renderer that joined or left the layer: where it is (or was), and whether it joined
-    /// casting shadows.
+    /// casting shadows; the renderer itself when it joined (it may be gone when it left).
     struct Change {
         Bounds box;
         bool castsIn = false;
+        const Renderer* joined = nullptr;
     };
     /// What joined or left the layer in the last Update.
     const std::vector<Change>& dirty() const { return dirty_; }
