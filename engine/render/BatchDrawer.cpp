@@ -163,19 +163,6 @@ void BatchDrawer::DrawInstances(Mesh& mesh, int submesh, unsigned int instances,
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, offset, static_cast<GLsizei>(n));
 }
 
-void BatchDrawer::Prime(const Shader& shader, const PassState& ps, Mesh& mesh, unsigned int instances) {
-    const GpuProgram& p = device_.ProgramFor(ps.depthOnly ? Shader::Find("Hidden/Depth") : &shader);
-    if (!p.id) return;
-    if (!ps.depthOnly) {
-        SetBlend(shader.blend());
-        glDepthMask(shader.zWrite() ? GL_TRUE : GL_FALSE);
-        SetCull(shader.cull());
-    }
-    SetUniforms(p, nullptr, true, ps);
-    BindMesh(mesh);
-    DrawInstances(mesh, 0, instances, 1);
-}
-
 void BatchDrawer::Draw(RenderBatch& b, const PassState& ps) {
     const GpuProgram& p = device_.ProgramFor(ps.depthOnly ? Shader::Find("Hidden/Depth") : b.shader);
     if (!p.id || b.members.empty()) return;

@@ -39,10 +39,6 @@ public:
     /// Sets the fixed state the draws expect (winding, no vertex array, no stencil).
     void Begin();
     void Draw(RenderBatch& batch, const PassState& pass);
-    /// Draws `mesh` once with `shader` (its properties at their defaults, one instance from
-    /// `instances`) as a batch would be drawn, into the bound target: drivers that compile
-    /// for each state on first use (llvmpipe) compile now.
-    void Prime(const Shader& shader, const PassState& pass, Mesh& mesh, unsigned int instances);
     /// Leaves the instance attributes off for other modules.
     void End();
 

@@ -15,7 +15,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshBuilder.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPasses.h"
 #include "engine/render/RenderQueue.h"
@@ -501,71 +500,11 @@ RenderSystem::Gpu& RenderSystem::CurrentGpu() {
 
 void RenderSystem::WarmUp() {
     if (!Screen::graphicsAvailable()) return;
+    // Programs only: drawing with them out of sight cost more than it saved, as the GL driver
+    // compiles its own variants at the first real draw, for the real targets and state.
     Gpu& g = CurrentGpu();
-    const int samples = msaaSamples_ > 1 ? msaaSamples_ : 0;
-    const auto mesh = MeshBuilder::Sphere(0.5f, 8, 6);
-    float instance[RenderQueue::kInstanceFloats] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
-    for (int k = 12; k < RenderQueue::kInstanceFloats; ++k) instance[k] = 1.0f;
-    GLuint instances = 0;
-    glGenBuffers(1, &instances);
-    glBindBuffer(GL_ARRAY_BUFFER, instances);
-    glBufferData(GL_ARRAY_BUFFER, sizeof instance, instance, GL_STATIC_DRAW);
-    BatchDrawer drawer(g.device, stats_, settings_, true);
-    drawer.Begin();
-    glEnable(GL_SCISSOR_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    PassState pass;
-    pass.lightColor = glm::vec3(1);
-    // The shadow maps, drawn as ShadowPass draws them.
-    PassState depth;
-    depth.depthOnly = true;
-    for (const int slot : {0, kLayerShadows}) {
-        if (!g.device.ShadowTarget(1024, slot)) continue;
-        glBindFramebuffer(GL_FRAMEBUFFER, g.device.shadowFbo(slot));
-        glViewport(0, 0, 1, 1);
-        glScissor(0, 0, 1, 1);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        drawer.Prime(*Shader::Find("Hidden/Depth"), depth, *mesh, instances);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        pass.shadowMap = g.device.shadowTexture(slot);
-    }
-    pass.shadowStrength = 1;
-    pass.texel = 1.0f / 1024.0f;
-    // Every shader into every target a frame draws in: the screen (or its multisampled
-    // target), the frame target of a layered frame and the layer.
-    const GpuTarget* frame = g.device.Msaa(Screen::width(), Screen::height(), samples);
-    const bool layer = g.layer.Prepare(samples);
-    std::vector<unsigned int> targets{samples ? (frame ? frame->fbo : 0u) : 0u};
-    if (frame) targets.push_back(frame->fbo);
-    if (layer) targets.push_back(g.layer.framebuffer());
-    for (const unsigned int fbo : targets) {
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, 1, 1);
-        glScissor(0, 0, 1, 1);
-        for (const char* name : {"Lit", "Glass", "Unlit", "Sprite", "Text"})
-            if (const Shader* s = Shader::Find(name)) drawer.Prime(*s, pass, *mesh, instances);
-        glDepthMask(GL_TRUE);
-    }
-    // The copies between them (a multisampled frame copies the layer by a draw instead).
-    glDisable(GL_SCISSOR_TEST);
-    if (layer && frame && samples == 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.layer.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame->fbo);
-        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
-    if (frame) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    drawer.End();
-    glDeleteBuffers(1, &instances);
-    glFinish();
+    for (const char* name : {"Hidden/Depth", "Lit", "Glass", "Unlit", "Sprite", "Text"})
+        if (const Shader* s = Shader::Find(name)) g.device.ProgramFor(s);
     stats_ = {};
 }
 

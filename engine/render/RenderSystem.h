@@ -68,8 +68,7 @@ public:
     /// 3D draws before the interface (which should use a higher order).
     int Order() const override { return 100; }
 
-    /// Builds every built-in shader and the targets a frame of this screen size uses, and draws
-    /// with each once out of sight, so that none of it lands in the first frames.
+    /// Builds the program of every built-in shader, so that no frame has to.
     void WarmUp();
 
     /// Draws one camera now, into its target texture or the screen.
