@@ -407,23 +407,4 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
     return calls;
 }
 
-void UIRenderer::Warm(UIAtlas& atlas, int width, int height) {
-    UIDrawList list;
-    for (int v = 0; v < kVariants; ++v) {
-        UIVertex vertex{};
-        const int kind = v == kFillVariant ? 3 : v == 1 ? static_cast<int>(ShapeKind::Solid) : v;
-        vertex.shape = {static_cast<float>(kind), 0.5f, 0.5f, 0.0f};
-        vertex.extra = {0.0f, v == kFillVariant ? 3.0f : 0.0f, 0.5f, 0.0f};
-        vertex.clip = {0.0f, 0.0f, 1.0f, 1.0f};
-        vertex.uv = UIAtlas::WhiteUV();
-        vertex.color = 0;  // transparent: every pixel is discarded
-        UIVertex corners[4] = {vertex, vertex, vertex, vertex};
-        corners[1].pos = {0, 1};
-        corners[2].pos = {1, 1};
-        corners[3].pos = {1, 0};
-        list.AddQuad(corners[0], corners[1], corners[2], corners[3]);
-    }
-    Draw(list, atlas, width, height);
-}
-
 }  // namespace engine

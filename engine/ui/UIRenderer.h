@@ -21,10 +21,6 @@ public:
 
     /// Draws into the bound framebuffer of `width` x `height` pixels; returns the draw calls made.
     int Draw(const UIDrawList& list, UIAtlas& atlas, int width, int height);
-    /// Builds every shader variant and draws each once, invisibly, and uploads the atlas: a
-    /// software driver compiles a shader on its first draw, milliseconds each, so this is done
-    /// before the first frame rather than in the frames that first show a shape.
-    void Warm(UIAtlas& atlas, int width, int height);
 
     /// A stretch of a batch's indices drawn with one shader variant.
     struct Run {

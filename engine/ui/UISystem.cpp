@@ -228,12 +228,6 @@ bool UISystem::LoadGlyphs(const std::string& path, std::string* error) {
     return GlyphFile::Load(path, {regular, bold}, error) >= 0;
 }
 
-void UISystem::Prewarm() {
-    if (!Screen::graphicsAvailable()) return;
-    if (!renderer_) renderer_ = std::make_unique<UIRenderer>();
-    renderer_->Warm(*atlas_, Screen::width(), Screen::height());
-}
-
 void UISystem::Render() {
     if (canvases_.empty() || !renderEnabled_ || !Screen::graphicsAvailable()) return;
     const auto start = std::chrono::steady_clock::now();

@@ -72,10 +72,6 @@ public:
     /// false with a reason (the glyphs are then made a few a frame, as without a file).
     bool LoadGlyphs(const std::string& path, std::string* error);
 
-    /// Before the first frame: readies the interface's shaders and uploads its atlas, so the
-    /// first frames that show a shape or text do not pay for it (needs a GL context).
-    void Prewarm();
-
     /// Leaves out what opaque interface parts hide (on by default; off to compare).
     void SetCullHidden(bool on) { cullHidden_ = on; }
 

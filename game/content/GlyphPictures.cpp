@@ -34,7 +34,6 @@ void GlyphPictures::Install(const std::string& path) {
         engine::Log::Info("Glyphs: {0}; they are rendered while the game runs", why);
     if (auto font = engine::MeshFont::Default(); font && !font->Load(MeshPath(path), &why))
         engine::Log::Info("3D text glyphs: {0}; they are rendered while the game runs", why);
-    ui.Prewarm();
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@ public:
     static std::string MeshPath(const std::string& path);
     /// Gives the interface the glyphs of `path` and 3D text those of MeshPath(path); without a
     /// file (or with a stale one) its glyphs are rendered while the game runs, with one line in
-    /// the log. Then readies the interface's shaders before the first frame.
+    /// the log.
     static void Install(const std::string& path);
 };
 
