@@ -164,6 +164,28 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Render(const ContentLibrary& li
     return pic;
 }
 
+std::shared_ptr<engine::Texture2D> IconRenderer::Slices(
+    const std::vector<std::shared_ptr<engine::Texture2D>>& icons) {
+    if (icons.empty() || !icons.front()) return nullptr;
+    const int w = icons.front()->width(), h = icons.front()->height();
+    for (const auto& icon : icons)
+        if (!icon || icon->width() != w || icon->height() != h) return nullptr;
+    auto out = std::make_shared<engine::Texture2D>(w, h);
+    auto& px = out->EditRawData();
+    const auto n = icons.size();
+    for (int x = 0; x < w; ++x) {
+        const auto from = std::min(n - 1, static_cast<std::size_t>((x + 0.5) * static_cast<double>(n) / w));
+        const auto& src = icons[from]->rawData();
+        for (int y = 0; y < h; ++y) {
+            const std::size_t at =
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(at), 4,
+                        px.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+    }
+    return out;
+}
+
 int IconRenderer::RenderAll(const ContentLibrary& library, const std::string& dir, int size, bool& ok,
                             const std::function<void(int, int)>& progress) {
     ok = true;
@@ -179,9 +201,11 @@ int IconRenderer::RenderAll(const ContentLibrary& library, const std::string& di
     int total = 0, done = 0, written = 0;
     for (const auto& [type, count] : kinds) total += static_cast<int>(count);
     IconRenderer icons(size);
+    std::vector<std::shared_ptr<engine::Texture2D>> backgrounds;
     for (const auto& [type, count] : kinds) {
         for (std::size_t i = 0; i < count; ++i) {
             auto pic = icons.Render(library, type, static_cast<int>(i));
+            if (type == ItemType::Background) backgrounds.push_back(pic);
             const std::string path =
                 (std::filesystem::path(dir) / ItemIcons::FileName(type, static_cast<int>(i))).string();
             if (pic && pic->SavePNG(path))
@@ -191,6 +215,11 @@ int IconRenderer::RenderAll(const ContentLibrary& library, const std::string& di
             if (progress) progress(++done, total);
         }
     }
+    // One picture to decode in the menu instead of every background's icon.
+    const std::string slices =
+        (std::filesystem::path(dir) / ItemIcons::SlicesFileName(static_cast<int>(backgrounds.size())))
+            .string();
+    if (const auto pic = Slices(backgrounds); !pic || !pic->SavePNG(slices)) ok = false;
     return written;
 }
 

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/content/Catalogue.h"
 #include "game/levels/ItemType.h"
@@ -32,9 +33,14 @@ public:
     std::shared_ptr<engine::Texture2D> RenderModel(engine::GameObject& model, float pitchDegrees);
     /// A background's picture as a rounded tile.
     std::shared_ptr<engine::Texture2D> RenderBackground(const BackgroundModel& background) const;
+    /// Column x of the result comes from icon floor((x + 0.5) * n / width) of the n `icons`
+    /// (all of one size): each icon's own slice, where the menu shows it.
+    static std::shared_ptr<engine::Texture2D> Slices(
+        const std::vector<std::shared_ptr<engine::Texture2D>>& icons);
 
-    /// Writes every item's icon of `library` into `dir` (ItemIcons file names); `progress`
-    /// gets (done, total). Returns the number written; false in `ok` if a file failed.
+    /// Writes every item's icon of `library` into `dir` (ItemIcons file names), and the
+    /// backgrounds' slices picture; `progress` gets (done, total). Returns the number of
+    /// icons written; false in `ok` if a file failed.
     static int RenderAll(const ContentLibrary& library, const std::string& dir, int size, bool& ok,
                          const std::function<void(int, int)>& progress = {});
 

@@ -44,6 +44,11 @@ std::string ItemIcons::FileName(ItemType type, int index) {
     return std::string(kind) + "-" + std::to_string(index) + ".png";
 }
 
+std::string ItemIcons::SlicesFileName(int count) {
+    // Named by its count: a content folder with another number of backgrounds finds none.
+    return "background-slices-" + std::to_string(count) + ".png";
+}
+
 int ItemIcons::LoadInto(LevelSet& set, const std::string& dir) {
     int found = 0;
     auto load = [&](ItemType type, std::vector<Picture>& list, std::size_t count) {
@@ -59,6 +64,8 @@ int ItemIcons::LoadInto(LevelSet& set, const std::string& dir) {
     load(ItemType::Candy, set.iconsCandies, set.candies.size());
     load(ItemType::Podium, set.iconsPodiums, set.podiums.size());
     load(ItemType::Background, set.iconsBackgrounds, set.backgrounds.size());
+    set.iconBackgroundSlices = IconTexture::Open(
+        (fs::path(dir) / SlicesFileName(static_cast<int>(set.backgrounds.size()))).string());
     return found;
 }
 

@@ -19,9 +19,12 @@ public:
     static std::string DefaultDir();
     /// File name of an item's icon, e.g. "jar-3.png".
     static std::string FileName(ItemType type, int index);
+    /// File name of the picture made of one slice of each of `count` background icons, slice i
+    /// cut from icon i where it lies in the picture (the menu's background purchase shows it).
+    static std::string SlicesFileName(int count);
     /// Fills the set's icon lists (one entry per model; a missing file leaves an empty
-    /// picture) and returns how many icons were found. The files are read now and decoded
-    /// when a screen first draws them (IconTexture).
+    /// picture) and returns how many icons were found, then the backgrounds' slices picture.
+    /// The files are read now and decoded when a screen first draws them (IconTexture).
     static int LoadInto(LevelSet& set, const std::string& dir);
 };
 

@@ -36,6 +36,9 @@ struct LevelSet {
     std::vector<Picture> iconsPodiums;
     std::vector<Picture> iconsJars;
     std::vector<Picture> iconsCandies;
+    /// One slice of each background's icon side by side (ItemIcons::SlicesFileName); empty
+    /// when the build made none.
+    Picture iconBackgroundSlices;
     /// The ordered level list; a level's position is its level index.
     std::vector<Level> levels;
 

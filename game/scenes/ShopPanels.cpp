@@ -308,13 +308,18 @@ ButtonBuyBackground* ShopPanels::BackgroundPurchase(engine::Transform* parent, e
     const LevelSet* set = CatalogueSet();
     const int pieces = set ? set->GetItemsCount(ItemType::Background) : 0;
     const float w = kSide / static_cast<float>(pieces > 0 ? pieces : 1);
+    // One picture of every slice when the build made it: one decode in place of every icon's.
+    auto slice = [set](int i) {
+        return set->iconBackgroundSlices ? set->iconBackgroundSlices
+                                         : set->GetIconFor(ItemType::Background, i);
+    };
     // Faint slices of every background show what the picture becomes once complete.
     for (int i = 0; i < pieces; ++i) {
         const float x = -kSide * 0.5f + w * (static_cast<float>(i) + 0.5f);
         auto* ghost = UIStyle::Rect(card->transform(), "Ghost" + std::to_string(i), {x, 0}, {w, kSide})
                           ->gameObject()
                           ->AddComponent<engine::RawImage>();
-        ghost->SetTexture(set->GetIconFor(ItemType::Background, i));
+        ghost->SetTexture(slice(i));
         ghost->SetUVRect(
             {static_cast<float>(i) / static_cast<float>(pieces), 0, 1.0f / static_cast<float>(pieces), 1});
         ghost->SetColor({0.5f, 0.45f, 0.55f, 0.5f});
@@ -324,7 +329,7 @@ ButtonBuyBackground* ShopPanels::BackgroundPurchase(engine::Transform* parent, e
         const float x = -kSide * 0.5f + w * (static_cast<float>(i) + 0.5f);
         auto* piece = UIStyle::Rect(card->transform(), "Piece" + std::to_string(i), {x, 0}, {w, kSide});
         auto* pic = piece->gameObject()->AddComponent<engine::RawImage>();
-        pic->SetTexture(set->GetIconFor(ItemType::Background, i));
+        pic->SetTexture(slice(i));
         pic->SetUVRect(
             {static_cast<float>(i) / static_cast<float>(pieces), 0, 1.0f / static_cast<float>(pieces), 1});
         pic->SetRaycastTarget(false);

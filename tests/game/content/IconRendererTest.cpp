@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/render/Texture2D.h"
 #include "game/content/ContentLibrary.h"
 #include "game/content/ContentPaths.h"
 #include "game/content/IconRenderer.h"
@@ -57,9 +58,14 @@ TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
     const int expected = static_cast<int>(set.jars.size() + set.caps.size() + set.candies.size() +
                                           set.podiums.size() + set.backgrounds.size());
     EXPECT_EQ(written, expected);
+    EXPECT_TRUE(
+        std::filesystem::exists(std::filesystem::path(dir) /
+                                game::ItemIcons::SlicesFileName(static_cast<int>(set.backgrounds.size()))));
     std::filesystem::remove(std::filesystem::path(dir) / game::ItemIcons::FileName(ItemType::Podium, 0));
     EXPECT_EQ(game::ItemIcons::LoadInto(set, dir), expected - 1);
     EXPECT_EQ(set.GetIconFor(ItemType::Podium, 0), nullptr);
+    ASSERT_TRUE(set.iconBackgroundSlices);
+    EXPECT_EQ(set.iconBackgroundSlices->width(), 32);
     ASSERT_TRUE(set.GetIconFor(ItemType::Jar, 1));
     EXPECT_EQ(set.GetIconFor(ItemType::Jar, 1)->width(), 32);
     // Read, not decoded: that waits for a screen to draw it.
@@ -68,6 +74,32 @@ TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
     EXPECT_FALSE(jar->decoded());
     EXPECT_NE(jar->GpuTexture(), 0u);
     EXPECT_TRUE(jar->decoded());
+}
+
+TEST_F(IconRendererTest, EachSliceOfTheSlicesPictureComesFromItsOwnIcon) {
+    std::vector<std::shared_ptr<engine::Texture2D>> icons;
+    for (int i = 0; i < 3; ++i) {
+        icons.push_back(std::make_shared<engine::Texture2D>(7, 2));
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 7; ++x) icons.back()->SetPixel(x, y, engine::Color(i * 0.5f, x / 7.0f, y, 1));
+    }
+    const auto slices = game::IconRenderer::Slices(icons);
+    ASSERT_TRUE(slices);
+    // Column centres 0.5..6.5 of 7 pixels, in thirds of the width.
+    const int from[] = {0, 0, 1, 1, 1, 2, 2};
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 2; ++y) {
+            const auto got = slices->GetPixel(x, y);
+            const auto want = icons[static_cast<std::size_t>(from[x])]->GetPixel(x, y);
+            EXPECT_EQ(got.r, want.r) << x;
+            EXPECT_EQ(got.g, want.g) << x;
+            EXPECT_EQ(got.b, want.b) << x;
+        }
+    icons[1] = std::make_shared<engine::Texture2D>(8, 2);
+    EXPECT_EQ(game::IconRenderer::Slices(icons), nullptr);  // icons of other sizes
+    icons[1] = nullptr;
+    EXPECT_EQ(game::IconRenderer::Slices(icons), nullptr);
+    EXPECT_EQ(game::IconRenderer::Slices({}), nullptr);
 }
 
 }  // namespace
