@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -100,24 +101,33 @@ std::shared_ptr<engine::Texture2D> BackgroundModels::Paint(const BackgroundModel
     auto& px = tex->EditRawData();
     const float scale = static_cast<float>(width) / static_cast<float>(kWidth);
     const glm::vec3 top(bg.topColor), bottom(bg.bottomColor), pat(bg.patternColor);
+    // The glow's distance, split into its column and row terms (the same sums, done once).
+    std::vector<float> glowX(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const float u = static_cast<float>(x) / static_cast<float>(width) - 0.5f;
+        glowX[static_cast<std::size_t>(x)] = u * u;
+    }
+    // lround of a value in 0..255, without the library call per channel.
+    auto byte = [](float v) {
+        const int r = static_cast<int>(v);
+        return static_cast<std::uint8_t>(v - static_cast<float>(r) >= 0.5f ? r + 1 : r);
+    };
+    std::uint8_t* out = px.data();
     for (int y = 0; y < height; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(std::max(height - 1, 1));
         const glm::vec3 grad = glm::mix(bottom, top, t * t * (3.0f - 2.0f * t));
-        for (int x = 0; x < width; ++x) {
-            const glm::vec2 uv(static_cast<float>(x) / static_cast<float>(width), t);
+        const float v = (t - 0.58f) * 0.75f, vv = v * v;
+        for (int x = 0; x < width; ++x, out += 4) {
             // A soft glow behind where the jar stands.
-            const float d = glm::length((uv - glm::vec2(0.5f, 0.58f)) * glm::vec2(1.0f, 0.75f));
+            const float d = std::sqrt(glowX[static_cast<std::size_t>(x)] + vv);
             glm::vec3 c = grad + glm::vec3(0.09f) * std::max(0.0f, 1.0f - d * 1.9f);
-            const float a =
-                Pattern(bg.pattern, static_cast<float>(x), static_cast<float>(y), scale) * bg.patternColor.a;
-            c = glm::mix(c, pat, a);
-            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                   static_cast<std::size_t>(x)) *
-                                  4;
-            for (int k = 0; k < 3; ++k)
-                px[i + static_cast<std::size_t>(k)] =
-                    static_cast<std::uint8_t>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255.0f));
-            px[i + 3] = 255;
+            if (bg.pattern != BackgroundPattern::Plain) {
+                const float a = Pattern(bg.pattern, static_cast<float>(x), static_cast<float>(y), scale) *
+                                bg.patternColor.a;
+                if (a != 0.0f) c = glm::mix(c, pat, a);
+            }
+            for (int k = 0; k < 3; ++k) out[k] = byte(std::clamp(c[k], 0.0f, 1.0f) * 255.0f);
+            out[3] = 255;
         }
     }
     tex->Apply();
