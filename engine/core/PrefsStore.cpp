@@ -1,6 +1,7 @@
 #include "engine/core/PrefsStore.h"
 
 #include <fmt/format.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -432,6 +433,12 @@ bool PrefsStore::Backup(const std::string& dest) {
     int rc = sqlite3_open_v2(temp.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(out, 1);
+        // A temporary file: no journal and no syncs while it is written, one sync before it
+        // takes the copy's name (eight syncs fewer, milliseconds at every quit).
+        rc = Exec(out, "PRAGMA journal_mode = OFF");
+        if (rc == SQLITE_OK) rc = Exec(out, "PRAGMA synchronous = OFF");
+    }
+    if (rc == SQLITE_OK) {
         if (sqlite3_backup* b = sqlite3_backup_init(out, "main", impl_->db, "main")) {
             rc = sqlite3_backup_step(b, -1);
             const int finish = sqlite3_backup_finish(b);
@@ -446,6 +453,14 @@ bool PrefsStore::Backup(const std::string& dest) {
         lastError_ = fmt::format("backup to '{}': {} (code {})", dest,
                                  out ? sqlite3_errmsg(out) : sqlite3_errstr(rc), rc);
     sqlite3_close_v2(out);
+    if (rc == SQLITE_OK) {
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 || ::fdatasync(fd) != 0) {
+            rc = SQLITE_IOERR_FSYNC;
+            lastError_ = fmt::format("backup to '{}': cannot sync the copy", dest);
+        }
+        if (fd >= 0) ::close(fd);
+    }
     if (rc == SQLITE_OK) std::filesystem::rename(temp, dest, ec);
     if (rc != SQLITE_OK || ec) {
         if (ec) lastError_ = fmt::format("backup to '{}': {}", dest, ec.message());
