@@ -217,7 +217,14 @@ void main() {
         result *= mask;
     }
 #endif
+#if GROUP != 1
+    // Every variant but the plain one reads every input, all of it: the driver's per-triangle
+    // setup, compiled for each set of inputs a shader reads, is then one for all of them.
+    float every = dot(v_uv, v_local) + dot(v_color2, v_shape) + dot(v_extra, v_clip);
+    if (result.a <= 0.0 || every < -1e30) discard;
+#else
     if (result.a <= 0.0) discard;
+#endif
     fragColor = result;
 }
 )";
