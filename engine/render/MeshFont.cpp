@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 
 #define STBTT_STATIC
@@ -23,7 +24,14 @@ constexpr int kPadding = 6;
 struct DefaultFontCache {
     bool tried = false;
     std::shared_ptr<MeshFont> font;
+    std::string glyphs;  // the glyph file to adopt, "" for none
 };
+
+void AdoptGlyphs(MeshFont& font, const std::string& path) {
+    std::string why;
+    if (!path.empty() && !font.Load(path, &why))
+        Log::Info("3D text glyphs: {0}; they are rendered while the game runs", why);
+}
 }  // namespace
 
 struct MeshFont::Impl {
@@ -66,8 +74,15 @@ std::shared_ptr<MeshFont> MeshFont::Default() {
             cache.font = Load(p);
             if (cache.font) break;
         }
+        if (cache.font) AdoptGlyphs(*cache.font, cache.glyphs);
     }
     return cache.font;
+}
+
+void MeshFont::SetDefaultGlyphs(const std::string& path) {
+    auto& cache = Engine::Current().Get<DefaultFontCache>();
+    cache.glyphs = path;
+    if (cache.font) AdoptGlyphs(*cache.font, path);  // made already: adopt now
 }
 
 const MeshFont::Glyph& MeshFont::GetGlyph(std::uint32_t cp) {

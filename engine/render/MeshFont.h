@@ -30,6 +30,10 @@ public:
     static std::shared_ptr<MeshFont> Load(const std::string& path, int pixelHeight = 64);
     /// Comfortaa Bold, else DejaVu Sans, cached per engine; nullptr when neither is installed.
     static std::shared_ptr<MeshFont> Default();
+    /// The glyph file (Save) the default font adopts when it is first made, so a run that shows
+    /// no 3D text never reads it; a missing or stale file is said once in the log, and its
+    /// glyphs are then rendered as text needs them.
+    static void SetDefaultGlyphs(const std::string& path);
 
     /// The glyph of a code point (a missing one gives the font's fallback glyph).
     const Glyph& GetGlyph(std::uint32_t codepoint);

@@ -32,8 +32,7 @@ void GlyphPictures::Install(const std::string& path) {
     auto& ui = engine::UISystem::Get();
     if (!ui.LoadGlyphs(path, &why))
         engine::Log::Info("Glyphs: {0}; they are rendered while the game runs", why);
-    if (auto font = engine::MeshFont::Default(); font && !font->Load(MeshPath(path), &why))
-        engine::Log::Info("3D text glyphs: {0}; they are rendered while the game runs", why);
+    engine::MeshFont::SetDefaultGlyphs(MeshPath(path));  // read when 3D text first needs its font
 }
 
 }  // namespace game

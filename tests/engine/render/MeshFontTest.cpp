@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
 #include "tests/support/TempDir.h"
 
@@ -74,6 +75,33 @@ TEST_F(MeshFontTest, ADamagedForeignOrMissingFileIsRefusedAndGlyphsAreRenderedAs
         EXPECT_GT(g.advance, 0.0f);
         EXPECT_GT(g.size.x, 0.0f);
     }
+}
+
+TEST(MeshFontDefaultTest, TheDefaultFontAdoptsItsGlyphFileWhenFirstMade) {
+    const test::TempDir dir;
+    const std::string path = dir / "mesh-glyphs.bin";
+    glm::vec4 uv{0.0f};
+    {
+        engine::Engine maker;
+        auto font = MeshFont::Default();
+        if (!font) GTEST_SKIP() << "no default font installed";
+        font->RenderPrintable();
+        uv = font->GetGlyph('W').uv;
+        std::string error;
+        ASSERT_TRUE(font->Save(path, &error)) << error;
+    }
+    for (const bool before : {true, false}) {  // set before the font is made, or after
+        engine::Engine game;
+        if (!before) MeshFont::Default();
+        MeshFont::SetDefaultGlyphs(path);
+        EXPECT_EQ(MeshFont::Default()->GetGlyph('W').uv, uv) << before;
+        EXPECT_FALSE(engine::Log::Contains("3D text glyphs")) << before;
+    }
+    engine::Engine game;
+    MeshFont::SetDefaultGlyphs(dir / "missing.bin");
+    EXPECT_FALSE(engine::Log::Contains("3D text glyphs"));  // nothing read before the font is needed
+    ASSERT_TRUE(MeshFont::Default());
+    EXPECT_TRUE(engine::Log::Contains("3D text glyphs: " + (dir / "missing.bin") + " is missing"));
 }
 
 }  // namespace
