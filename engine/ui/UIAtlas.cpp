@@ -1,6 +1,10 @@
 #include "engine/ui/UIAtlas.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #define STBRP_STATIC
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -13,8 +17,14 @@ struct UIAtlas::Packer {
     std::vector<stbrp_node> nodes;
 };
 
+void UIAtlas::Free::operator()(std::uint8_t* p) const {
+    std::free(p);
+}
+
 UIAtlas::UIAtlas()
-    : packer_(std::make_unique<Packer>()), pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
+    : packer_(std::make_unique<Packer>()),
+      pixels_(static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(kSize) * kSize, 1))) {
+    if (!pixels_) throw std::bad_alloc();
     packer_->nodes.resize(kSize);
     stbrp_init_target(&packer_->context, kSize, kSize, packer_->nodes.data(),
                       static_cast<int>(packer_->nodes.size()));
@@ -33,12 +43,18 @@ std::optional<UIAtlas::Region> UIAtlas::Allocate(int width, int height) {
     r.h = height + 1;
     stbrp_pack_rects(&packer_->context, &r, 1);
     if (!r.was_packed) return std::nullopt;
+    // Rows newly reached hold zeros the GPU has not had yet; filtering reads the gap rows too.
+    if (r.y + r.h > reserved_) {
+        dirtyMin_ = std::min(dirtyMin_, reserved_);
+        dirtyMax_ = std::max(dirtyMax_, r.y + r.h);
+        reserved_ = r.y + r.h;
+    }
     return Region{r.x, r.y, width, height};
 }
 
 void UIAtlas::Write(const Region& r, const std::uint8_t* src, int pitch) {
     for (int row = 0; row < r.height; ++row)
-        std::memcpy(&pixels_[static_cast<std::size_t>(r.y + row) * kSize + r.x], src + row * pitch,
+        std::memcpy(pixels_.get() + static_cast<std::size_t>(r.y + row) * kSize + r.x, src + row * pitch,
                     static_cast<std::size_t>(r.width));
     dirtyMin_ = std::min(dirtyMin_, r.y);
     dirtyMax_ = std::max(dirtyMax_, r.y + r.height);

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,8 +27,9 @@ public:
     /// Copies a w x h single-channel bitmap (rows of `pitch` bytes) into a region.
     void Write(const Region& r, const std::uint8_t* pixels, int pitch);
 
-    const std::uint8_t* pixels() const { return pixels_.data(); }
-    /// Rows [dirtyMin, dirtyMax) changed since the last upload; empty when min >= max.
+    const std::uint8_t* pixels() const { return pixels_.get(); }
+    /// Rows [dirtyMin, dirtyMax) changed since the last upload; empty when min >= max. Rows
+    /// past every reserved area are never dirty: nothing samples them, so they are never sent.
     int dirtyMin() const { return dirtyMin_; }
     int dirtyMax() const { return dirtyMax_; }
     void ClearDirty() {
@@ -43,8 +43,12 @@ public:
 private:
     struct Packer;
     std::unique_ptr<Packer> packer_;
-    std::vector<std::uint8_t> pixels_;
-    int dirtyMin_ = 0, dirtyMax_ = kSize;
+    struct Free {
+        void operator()(std::uint8_t* p) const;
+    };
+    std::unique_ptr<std::uint8_t[], Free> pixels_;  // zeroed when made, pages untouched till written
+    int reserved_ = 0;                              // rows below this hold or border an area
+    int dirtyMin_ = kSize, dirtyMax_ = 0;
 };
 
 }  // namespace engine
