@@ -110,17 +110,21 @@ std::shared_ptr<engine::Texture2D> BackgroundModels::Paint(const BackgroundModel
     // lround of a value in 0..255, without the library call per channel.
     auto byte = [](float v) {
         const int r = static_cast<int>(v);
-        return static_cast<std::uint8_t>(v - static_cast<float>(r) >= 0.5f ? r + 1 : r);
+        return static_cast<std::uint8_t>(r + (v - static_cast<float>(r) >= 0.5f ? 1 : 0));
     };
+    std::vector<float> glow(static_cast<std::size_t>(width));
     std::uint8_t* out = px.data();
     for (int y = 0; y < height; ++y) {
         const float t = static_cast<float>(y) / static_cast<float>(std::max(height - 1, 1));
         const glm::vec3 grad = glm::mix(bottom, top, t * t * (3.0f - 2.0f * t));
         const float v = (t - 0.58f) * 0.75f, vv = v * v;
-        for (int x = 0; x < width; ++x, out += 4) {
-            // A soft glow behind where the jar stands.
+        // A soft glow behind where the jar stands.
+        for (int x = 0; x < width; ++x) {
             const float d = std::sqrt(glowX[static_cast<std::size_t>(x)] + vv);
-            glm::vec3 c = grad + glm::vec3(0.09f) * std::max(0.0f, 1.0f - d * 1.9f);
+            glow[static_cast<std::size_t>(x)] = 0.09f * std::max(0.0f, 1.0f - d * 1.9f);
+        }
+        for (int x = 0; x < width; ++x, out += 4) {
+            glm::vec3 c = grad + glm::vec3(glow[static_cast<std::size_t>(x)]);
             if (bg.pattern != BackgroundPattern::Plain) {
                 const float a = Pattern(bg.pattern, static_cast<float>(x), static_cast<float>(y), scale) *
                                 bg.patternColor.a;
