@@ -57,8 +57,10 @@ bool RenderDevice::OwnsCurrentContext() const {
 
 void RenderDevice::DeleteAll() {
     if (!OwnsCurrentContext()) return;
+    std::vector<unsigned int> ids;  // a program shared by shaders is deleted once
     for (auto& [s, p] : programs_)
-        if (p.id) glDeleteProgram(p.id);
+        if (p.id && std::find(ids.begin(), ids.end(), p.id) == ids.end()) ids.push_back(p.id);
+    for (const unsigned int id : ids) glDeleteProgram(id);
     for (auto& m : msaa_) DeleteGpuTarget(m);
     for (auto& m : shadows_) {
         if (m.fbo) glDeleteFramebuffers(1, &m.fbo);
@@ -76,9 +78,32 @@ void RenderDevice::DeleteBuffers(const std::vector<unsigned int>& names) {
     glDeleteBuffers(static_cast<GLsizei>(names.size()), names.data());
 }
 
+namespace {
+
+// Same sources and the same properties in the same order: one GL program serves both.
+bool SameProgram(const Shader& a, const Shader& b) {
+    if (a.vertexSource() != b.vertexSource() || a.fragmentSource() != b.fragmentSource()) return false;
+    const auto &pa = a.properties(), &pb = b.properties();
+    return std::equal(pa.begin(), pa.end(), pb.begin(), pb.end(), [](const auto& x, const auto& y) {
+        return x.name == y.name && x.type == y.type && x.instanceSlot == y.instanceSlot;
+    });
+}
+
+}  // namespace
+
 GpuProgram& RenderDevice::ProgramFor(const Shader* shader) {
     auto& p = programs_[shader];
     if (p.id || p.failed) return p;
+    // Sprite draws with Unlit's program: building it again costs a millisecond at start-up.
+    for (const auto& [other, q] : programs_) {
+        if (other == shader || !q.id || !SameProgram(*other, *shader)) continue;
+        p = q;
+        for (std::size_t i = 0; i < p.props.size(); ++i)
+            p.props[i].first =
+                &shader
+                     ->properties()[static_cast<std::size_t>(p.props[i].first - other->properties().data())];
+        return p;
+    }
     p.id = gpu::BuildProgram(shader->vertexSource(), shader->fragmentSource(), shader->name());
     ++programsBuilt_;
     if (!p.id) {

@@ -228,6 +228,16 @@ TEST_F(RenderSystemTest, AWarmedUpRendererBuildsNothingInItsFirstFrame) {
     }
 }
 
+TEST_F(RenderSystemTest, ShadersOfTheSameSourcesShareOneProgram) {
+    auto* cam = MakeCamera({0, 0, -5}, {0, 0, 0});
+    MakeRenderer(MeshBuilder::Quad(1, 1), Material::Create("Unlit"), {-1, 0, 0}, Color(1, 0, 0, 1));
+    MakeRenderer(MeshBuilder::Quad(1, 1), Material::Create("Sprite"), {1, 0, 0}, Color(0, 1, 0, 1));
+    StepFrames(1);
+    EXPECT_EQ(stats().programsBuilt, 1);
+    EXPECT_EQ(At(cam, {-1, 0, 0}), Color(1, 0, 0, 1));
+    EXPECT_EQ(At(cam, {1, 0, 0}), Color(0, 1, 0, 1));
+}
+
 TEST_F(RenderSystemTest, ScreenCaptureWritesThePicture) {
     MakeCamera({0, 0, -5}, {0, 0, 0}, Color(0, 0.5f, 1, 1));
     StepFrames(1);
