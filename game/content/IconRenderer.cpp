@@ -170,17 +170,18 @@ std::shared_ptr<engine::Texture2D> IconRenderer::Slices(
     const int w = icons.front()->width(), h = icons.front()->height();
     for (const auto& icon : icons)
         if (!icon || icon->width() != w || icon->height() != h) return nullptr;
-    auto out = std::make_shared<engine::Texture2D>(w, h);
+    const int n = static_cast<int>(icons.size());
+    const int width = ItemIcons::SlicesWidth(n, w);
+    auto out = std::make_shared<engine::Texture2D>(width, h);
     auto& px = out->EditRawData();
-    const auto n = icons.size();
-    for (int x = 0; x < w; ++x) {
-        const auto from = std::min(n - 1, static_cast<std::size_t>((x + 0.5) * static_cast<double>(n) / w));
-        const auto& src = icons[from]->rawData();
-        for (int y = 0; y < h; ++y) {
-            const std::size_t at =
-                (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-            std::copy_n(src.begin() + static_cast<std::ptrdiff_t>(at), 4,
-                        px.begin() + static_cast<std::ptrdiff_t>(at));
+    for (int i = 0; i < n; ++i) {
+        const ItemIcons::Slice slice = ItemIcons::SliceOf(i, n, w);
+        const auto& src = icons[static_cast<std::size_t>(i)]->rawData();
+        for (int k = 0; k < slice.columns; ++k) {
+            const int from = std::clamp(slice.first + k, 0, w - 1);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(src.begin() + (static_cast<std::ptrdiff_t>(y) * w + from) * 4, 4,
+                            px.begin() + (static_cast<std::ptrdiff_t>(y) * width + slice.at + k) * 4);
         }
     }
     return out;

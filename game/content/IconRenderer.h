@@ -33,8 +33,8 @@ public:
     std::shared_ptr<engine::Texture2D> RenderModel(engine::GameObject& model, float pitchDegrees);
     /// A background's picture as a rounded tile.
     std::shared_ptr<engine::Texture2D> RenderBackground(const BackgroundModel& background) const;
-    /// Column x of the result comes from icon floor((x + 0.5) * n / width) of the n `icons`
-    /// (all of one size): each icon's own slice, where the menu shows it.
+    /// The slices picture of the n `icons` (all of one size): slice i of icon i side by side,
+    /// laid out as ItemIcons::SliceOf says; nullptr when the icons differ in size or one is missing.
     static std::shared_ptr<engine::Texture2D> Slices(
         const std::vector<std::shared_ptr<engine::Texture2D>>& icons);
 

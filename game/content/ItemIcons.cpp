@@ -1,5 +1,6 @@
 #include "game/content/ItemIcons.h"
 
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
@@ -47,6 +48,31 @@ std::string ItemIcons::FileName(ItemType type, int index) {
 std::string ItemIcons::SlicesFileName(int count) {
     // Named by its count: a content folder with another number of backgrounds finds none.
     return "background-slices-" + std::to_string(count) + ".png";
+}
+
+ItemIcons::Slice ItemIcons::SliceOf(int i, int n, int size) {
+    Slice s;
+    s.first = static_cast<int>(std::floor(static_cast<double>(i) * size / n - 0.5));
+    const int last = static_cast<int>(std::floor(static_cast<double>(i + 1) * size / n + 0.5));
+    s.columns = last - s.first + 1;
+    if (i > 0) {
+        const Slice before = SliceOf(i - 1, n, size);
+        s.at = before.at + before.columns;
+    }
+    return s;
+}
+
+int ItemIcons::SlicesWidth(int n, int size) {
+    if (n <= 0) return 0;
+    const Slice last = SliceOf(n - 1, n, size);
+    return last.at + last.columns;
+}
+
+std::pair<float, float> ItemIcons::SliceSpan(int i, int n, int size) {
+    const Slice s = SliceOf(i, n, size);
+    const double width = SlicesWidth(n, size);
+    const double start = static_cast<double>(i) * size / n - s.first + s.at;
+    return {static_cast<float>(start / width), static_cast<float>(static_cast<double>(size) / n / width)};
 }
 
 int ItemIcons::LoadInto(LevelSet& set, const std::string& dir) {

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/content/ContentLibrary.h"
+#include "game/content/ItemIcons.h"
 #include "game/economy/ButtonBuyBackground.h"
 #include "game/economy/Coins.h"
 #include "game/economy/PanelSkins.h"
@@ -309,9 +311,17 @@ ButtonBuyBackground* ShopPanels::BackgroundPurchase(engine::Transform* parent, e
     const int pieces = set ? set->GetItemsCount(ItemType::Background) : 0;
     const float w = kSide / static_cast<float>(pieces > 0 ? pieces : 1);
     // One picture of every slice when the build made it: one decode in place of every icon's.
-    auto slice = [set](int i) {
-        return set->iconBackgroundSlices ? set->iconBackgroundSlices
-                                         : set->GetIconFor(ItemType::Background, i);
+    const Picture slices = set ? set->iconBackgroundSlices : nullptr;
+    auto slice = [&](engine::RawImage* image, int i) {
+        const float n = static_cast<float>(pieces);
+        if (!slices) {
+            image->SetTexture(set->GetIconFor(ItemType::Background, i));
+            image->SetUVRect({static_cast<float>(i) / n, 0, 1.0f / n, 1});
+            return;
+        }
+        image->SetTexture(slices);
+        const auto [x, width] = ItemIcons::SliceSpan(i, pieces, slices->height());
+        image->SetUVRect({x, 0, width, 1});
     };
     // Faint slices of every background show what the picture becomes once complete.
     for (int i = 0; i < pieces; ++i) {
@@ -319,9 +329,7 @@ ButtonBuyBackground* ShopPanels::BackgroundPurchase(engine::Transform* parent, e
         auto* ghost = UIStyle::Rect(card->transform(), "Ghost" + std::to_string(i), {x, 0}, {w, kSide})
                           ->gameObject()
                           ->AddComponent<engine::RawImage>();
-        ghost->SetTexture(slice(i));
-        ghost->SetUVRect(
-            {static_cast<float>(i) / static_cast<float>(pieces), 0, 1.0f / static_cast<float>(pieces), 1});
+        slice(ghost, i);
         ghost->SetColor({0.5f, 0.45f, 0.55f, 0.5f});
         ghost->SetRaycastTarget(false);
     }
@@ -329,9 +337,7 @@ ButtonBuyBackground* ShopPanels::BackgroundPurchase(engine::Transform* parent, e
         const float x = -kSide * 0.5f + w * (static_cast<float>(i) + 0.5f);
         auto* piece = UIStyle::Rect(card->transform(), "Piece" + std::to_string(i), {x, 0}, {w, kSide});
         auto* pic = piece->gameObject()->AddComponent<engine::RawImage>();
-        pic->SetTexture(slice(i));
-        pic->SetUVRect(
-            {static_cast<float>(i) / static_cast<float>(pieces), 0, 1.0f / static_cast<float>(pieces), 1});
+        slice(pic, i);
         pic->SetRaycastTarget(false);
         auto* flash =
             UIStyle::ShapeImage(piece, "Flash", Shape::RoundedRect(0), Color(1, 1, 1, 0), {0, 0}, {w, kSide});

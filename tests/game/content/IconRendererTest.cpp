@@ -65,7 +65,9 @@ TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
     EXPECT_EQ(game::ItemIcons::LoadInto(set, dir), expected - 1);
     EXPECT_EQ(set.GetIconFor(ItemType::Podium, 0), nullptr);
     ASSERT_TRUE(set.iconBackgroundSlices);
-    EXPECT_EQ(set.iconBackgroundSlices->width(), 32);
+    EXPECT_EQ(set.iconBackgroundSlices->height(), 32);
+    EXPECT_EQ(set.iconBackgroundSlices->width(),
+              game::ItemIcons::SlicesWidth(static_cast<int>(set.backgrounds.size()), 32));
     ASSERT_TRUE(set.GetIconFor(ItemType::Jar, 1));
     EXPECT_EQ(set.GetIconFor(ItemType::Jar, 1)->width(), 32);
     // Read, not decoded: that waits for a screen to draw it.
@@ -76,25 +78,31 @@ TEST_F(IconRendererTest, WrittenIconsFillTheLevelSetsIconLists) {
     EXPECT_TRUE(jar->decoded());
 }
 
-TEST_F(IconRendererTest, EachSliceOfTheSlicesPictureComesFromItsOwnIcon) {
+TEST_F(IconRendererTest, EachSliceOfTheSlicesPictureShowsWhatItsOwnIconShowsThere) {
+    constexpr int kSize = 7, kCount = 3;
     std::vector<std::shared_ptr<engine::Texture2D>> icons;
-    for (int i = 0; i < 3; ++i) {
-        icons.push_back(std::make_shared<engine::Texture2D>(7, 2));
+    for (int i = 0; i < kCount; ++i) {
+        icons.push_back(std::make_shared<engine::Texture2D>(kSize, 2));
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 7; ++x) icons.back()->SetPixel(x, y, engine::Color(i * 0.5f, x / 7.0f, y, 1));
+            for (int x = 0; x < kSize; ++x)
+                icons.back()->SetPixel(x, y, engine::Color(i * 0.5f, x / 7.0f, y, 1));
     }
     const auto slices = game::IconRenderer::Slices(icons);
     ASSERT_TRUE(slices);
-    // Column centres 0.5..6.5 of 7 pixels, in thirds of the width.
-    const int from[] = {0, 0, 1, 1, 1, 2, 2};
-    for (int x = 0; x < 7; ++x)
-        for (int y = 0; y < 2; ++y) {
-            const auto got = slices->GetPixel(x, y);
-            const auto want = icons[static_cast<std::size_t>(from[x])]->GetPixel(x, y);
-            EXPECT_EQ(got.r, want.r) << x;
-            EXPECT_EQ(got.g, want.g) << x;
-            EXPECT_EQ(got.b, want.b) << x;
+    ASSERT_EQ(slices->width(), game::ItemIcons::SlicesWidth(kCount, kSize));
+    for (int i = 0; i < kCount; ++i) {
+        // Bilinear samples across the slice's span read the same texels as across the icon's own
+        // part of it, the column on either side included.
+        const auto [x, width] = game::ItemIcons::SliceSpan(i, kCount, kSize);
+        EXPECT_NEAR(width * slices->width(), static_cast<float>(kSize) / kCount, 1e-4f);
+        for (const float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
+            const float u = (static_cast<float>(i) + t) / kCount;
+            const auto want = icons[static_cast<std::size_t>(i)]->GetPixelBilinear(u, 0.25f);
+            const auto got = slices->GetPixelBilinear(x + t * width, 0.25f);
+            EXPECT_NEAR(got.r, want.r, 1e-4f) << i << " " << t;
+            EXPECT_NEAR(got.g, want.g, 1e-4f) << i << " " << t;
         }
+    }
     icons[1] = std::make_shared<engine::Texture2D>(8, 2);
     EXPECT_EQ(game::IconRenderer::Slices(icons), nullptr);  // icons of other sizes
     icons[1] = nullptr;
