@@ -1,7 +1,7 @@
 #include "engine/core/PrefsStore.h"
 
-#include <fmt/format.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
