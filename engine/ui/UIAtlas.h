@@ -37,6 +37,9 @@ public:
         dirtyMax_ = 0;
     }
 
+    /// Rows from the top that hold or border an area: nothing samples the rows past them.
+    int reservedRows() const { return reserved_; }
+
     /// Texture coordinates of a white texel.
     static glm::vec2 WhiteUV() { return {1.5f / kSize, 1.5f / kSize}; }
 

@@ -4,6 +4,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -27,6 +28,7 @@ layout(location = 5) in vec4 a_shape;
 layout(location = 6) in vec4 a_extra;
 layout(location = 7) in vec4 a_clip;
 uniform vec2 u_screen;
+uniform vec2 u_uvScale;
 out vec2 v_uv;
 out vec2 v_local;
 out vec4 v_color;
@@ -35,7 +37,7 @@ flat out vec4 v_shape;
 flat out vec4 v_extra;
 flat out vec4 v_clip;
 void main() {
-    v_uv = a_uv;
+    v_uv = a_uv * u_uvScale;
     v_local = a_local;
     v_color = a_color;
     v_color2 = a_color2;
@@ -266,6 +268,7 @@ const UIRenderer::Program* UIRenderer::Variant(int v) {
         p.id = gpu::BuildProgram(kVertex, source.c_str(), "Interface");
         p.failed = p.id == 0;
         p.screen = glGetUniformLocation(p.id, "u_screen");
+        p.uvScale = glGetUniformLocation(p.id, "u_uvScale");
         p.tex = glGetUniformLocation(p.id, "u_tex");
     }
     if (p.failed) return v == kFillVariant ? nullptr : Variant(kFillVariant);
@@ -302,9 +305,6 @@ bool UIRenderer::Init() {
 
     glGenTextures(1, &atlasTex_);
     glBindTexture(GL_TEXTURE_2D, atlasTex_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UIAtlas::kSize, UIAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -349,16 +349,31 @@ std::vector<UIRenderer::Run> UIRenderer::Runs(const UIDrawList& list, std::size_
     return merged;
 }
 
-int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int height) {
-    if (list.batches().empty() || !Init()) return 0;
+void UIRenderer::UploadAtlas(UIAtlas& atlas) {
     glBindTexture(GL_TEXTURE_2D, atlasTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (atlas.reservedRows() > atlasRows_) {
+        // Only as tall as the areas need (a 2048-row texture is 4 MB the driver clears): made
+        // anew from the whole kept picture when they outgrow it, texture coordinates scaled.
+        int rows = std::max(atlasRows_, 256);
+        while (rows < atlas.reservedRows()) rows *= 2;
+        atlasRows_ = std::min(rows, UIAtlas::kSize);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UIAtlas::kSize, atlasRows_, 0, GL_RED, GL_UNSIGNED_BYTE,
+                     atlas.pixels());
+        atlas.ClearDirty();
+        return;
+    }
     if (atlas.dirtyMin() < atlas.dirtyMax()) {
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, atlas.dirtyMin(), UIAtlas::kSize,
                         atlas.dirtyMax() - atlas.dirtyMin(), GL_RED, GL_UNSIGNED_BYTE,
                         atlas.pixels() + static_cast<std::size_t>(atlas.dirtyMin()) * UIAtlas::kSize);
         atlas.ClearDirty();
     }
+}
+
+int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int height) {
+    if (list.batches().empty() || !Init()) return 0;
+    UploadAtlas(atlas);
 
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST), cull = glIsEnabled(GL_CULL_FACE),
                     blend = glIsEnabled(GL_BLEND), scissor = glIsEnabled(GL_SCISSOR_TEST);
@@ -384,6 +399,8 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
     glActiveTexture(GL_TEXTURE0);
     int calls = 0;
     GLuint bound = 0;
+    // The atlas's texture coordinates count its full height; its texture may be shorter.
+    float uvScale = 1.0f, boundScale = 0.0f;
     auto draw = [&](std::size_t first, std::size_t count, int variant) {
         if (count == 0) return;
         const Program* p = Variant(variant);
@@ -393,6 +410,11 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
             glUniform2f(p->screen, static_cast<float>(width), static_cast<float>(height));
             glUniform1i(p->tex, 0);
             bound = p->id;
+            boundScale = 0.0f;
+        }
+        if (uvScale != boundScale) {
+            glUniform2f(p->uvScale, 1.0f, uvScale);
+            boundScale = uvScale;
         }
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
@@ -402,6 +424,7 @@ int UIRenderer::Draw(const UIDrawList& list, UIAtlas& atlas, int width, int heig
         const auto& b = list.batches()[i];
         if (b.indexCount == 0) continue;
         glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : atlasTex_);
+        uvScale = b.texture ? 1.0f : static_cast<float>(UIAtlas::kSize) / static_cast<float>(atlasRows_);
         for (const Run& r : Runs(list, i)) draw(r.first, r.count, r.variant);
     }
     glBindVertexArray(0);

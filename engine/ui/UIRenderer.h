@@ -47,7 +47,7 @@ public:
 private:
     struct Program {
         std::uint32_t id = 0;
-        int screen = -1, tex = -1;
+        int screen = -1, tex = -1, uvScale = -1;
         bool failed = false;
     };
     /// The variant's program, built on first use; the fill variant stands in for one that
@@ -55,7 +55,10 @@ private:
     const Program* Variant(int v);
     static constexpr int kVariants = kFillVariant + 1;
     std::array<Program, kVariants> programs_{};
+    /// Sends the atlas's changes, growing its texture first when its areas outgrew it.
+    void UploadAtlas(UIAtlas& atlas);
     std::uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, atlasTex_ = 0;
+    int atlasRows_ = 0;  // rows of the atlas texture: as many as the areas need, in powers of two
 };
 
 }  // namespace engine

@@ -5,12 +5,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Screen.h"
 #include "engine/platform/GraphicsContext.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIAtlas.h"
 #include "engine/ui/UISystem.h"
 #include "tests/support/Missing.h"
 #include "tests/support/UiTest.h"
@@ -124,6 +126,23 @@ TEST_F(RenderTest, TextIsDrawnWithItsOutline) {
         }
     EXPECT_GT(white, 2000);
     EXPECT_GT(blue, 500) << "the outline rings the glyphs";
+}
+
+TEST_F(RenderTest, TextLooksTheSameOnceTheAtlasTextureHasGrown) {
+    auto* rt = MakeRect(canvas, "Label", {0, 0}, {1000, 300});
+    auto* t = rt->gameObject()->AddComponent<engine::Text>();
+    t->SetText("Confetto");
+    t->SetFontSize(120);
+    t->SetOutline({0, 0, 1, 1}, 6);
+    auto& ui = engine::UISystem::Get();
+    while (!ui.WarmGlyphs(1e9)) {
+    }
+    const std::vector<std::uint8_t> before = Frame("ui_atlas_small.png").rawData();
+    // Areas far down the atlas: its texture is made anew, taller, and the glyphs must not move.
+    auto& atlas = ui.atlas();
+    ASSERT_TRUE(atlas.Allocate(64, 1200));
+    ASSERT_GT(atlas.reservedRows(), 1024);
+    EXPECT_TRUE(Frame("ui_atlas_grown.png").rawData() == before);
 }
 
 TEST_F(RenderTest, WhatOpaquePartsHideIsLeftOutAndThePictureStaysTheSame) {
