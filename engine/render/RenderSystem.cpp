@@ -500,12 +500,30 @@ RenderSystem::Gpu& RenderSystem::CurrentGpu() {
 
 void RenderSystem::WarmUp() {
     if (!Screen::graphicsAvailable()) return;
-    // Programs only: drawing with them out of sight cost more than it saved, as the GL driver
-    // compiles its own variants at the first real draw, for the real targets and state.
+    // Programs, but no draws with them: drawing out of sight cost more than it saved, as the GL
+    // driver compiles its own variants at the first real draw, for the real targets and state.
     Gpu& g = CurrentGpu();
     for (const char* name : {"Hidden/Depth", "Lit", "Glass", "Unlit", "Sprite", "Text"})
         if (const Shader* s = Shader::Find(name)) g.device.ProgramFor(s);
     stats_ = {};
+    // The copies a layered frame makes, one texel each, into the targets it uses: llvmpipe's
+    // copy to the screen needs a shader its cache does not keep, and made in a level's first
+    // layered frame it stalled that frame by about 20 ms.
+    if (!stillLayer_) return;
+    const int samples = msaaSamples_ > 1 ? msaaSamples_ : 0;
+    const GpuTarget* frame = g.device.Msaa(Screen::width(), Screen::height(), samples);
+    if (g.layer.Prepare(samples) && frame && samples == 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.layer.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame->fbo);
+        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    }
+    if (frame) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
 }
 
 void RenderSystem::Render() {

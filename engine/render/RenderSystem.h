@@ -68,7 +68,8 @@ public:
     /// 3D draws before the interface (which should use a higher order).
     int Order() const override { return 100; }
 
-    /// Builds the program of every built-in shader, so that no frame has to.
+    /// Builds the program of every built-in shader, so that no frame has to, and with the still
+    /// layer on makes its targets and the copies between them once.
     void WarmUp();
 
     /// Draws one camera now, into its target texture or the screen.
