@@ -506,18 +506,15 @@ void RenderSystem::WarmUp() {
     for (const char* name : {"Hidden/Depth", "Lit", "Glass", "Unlit", "Sprite", "Text"})
         if (const Shader* s = Shader::Find(name)) g.device.ProgramFor(s);
     stats_ = {};
-    // The copies a layered frame makes, one texel each, into the targets it uses: llvmpipe's
-    // copy to the screen needs a shader its cache does not keep, and made in a level's first
-    // layered frame it stalled that frame by about 20 ms.
+    // The still layer's targets and copy program. A layered frame without multisampling draws
+    // its copy straight onto the screen; a multisampled one resolves its target there, done
+    // once here on one texel: llvmpipe makes a shader for that which its cache does not keep,
+    // and made in a level's first layered frame it stalled the frame by about 20 ms.
     if (!stillLayer_) return;
     const int samples = msaaSamples_ > 1 ? msaaSamples_ : 0;
-    const GpuTarget* frame = g.device.Msaa(Screen::width(), Screen::height(), samples);
-    if (g.layer.Prepare(samples) && frame && samples == 0) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.layer.framebuffer());
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame->fbo);
-        glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    }
-    if (frame) {
+    g.layer.Prepare(samples);
+    if (const GpuTarget* frame =
+            samples ? g.device.Msaa(Screen::width(), Screen::height(), samples) : nullptr) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame->fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);

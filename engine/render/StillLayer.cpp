@@ -164,21 +164,18 @@ void StillLayer::Copy() {
 
 bool StillLayer::BeginFrame(RenderDevice& device, const Camera& camera, int samples, CameraTarget& t) {
     if (!ready_ || !Fits(samples)) return false;
-    // The same formats and samples as the layer, so colour and depth carry over as they are.
-    t.msaa = device.Msaa(width_, height_, samples);
+    // Without multisampling the copy is drawn straight onto the screen: a frame target in
+    // between would cost a second copy, and the screen's own format a converting one. A
+    // multisampled frame target has the layer's formats, so the copy carries over as it is.
     t.destination = 0;
-    if (!t.msaa) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, t.msaa->fbo);
+    t.msaa = samples == 0 ? nullptr : device.Msaa(width_, height_, samples);
+    if (samples != 0 && !t.msaa) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.msaa ? t.msaa->fbo : t.destination);
     SetCameraRect(camera, t);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    if (samples == 0) {
-        Blit(fbo_, t.msaa->fbo, t, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.msaa->fbo);
-    } else {
-        Copy();
-    }
+    Copy();
     glDepthFunc(GL_LEQUAL);
     return true;
 }

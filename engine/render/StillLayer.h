@@ -10,9 +10,9 @@ struct CameraTarget;
 
 /// The GL side of the still layer: one camera's still renderers drawn once into an
 /// off-screen colour and depth texture, copied into each frame before the rest is drawn on it.
-/// Without multisampling the layer is drawn straight into its textures and copied by a blit. A
-/// multisampled frame cannot be blitted into, so there the layer is drawn multisampled,
-/// resolved into the textures and copied by a draw.
+/// The copy is a draw (colour and depth from the textures), straight onto the screen without
+/// multisampling. A multisampled layer is drawn multisampled, resolved into the textures and
+/// copied by the same draw into a multisampled frame target.
 class StillLayer {
 public:
     StillLayer() = default;
