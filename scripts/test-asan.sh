@@ -10,4 +10,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Leaks inside system libraries we do not own (see the file).
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+# Mesa's shader disk cache writes from a thread of its own as a process ends; LeakSanitizer's
+# stop of every thread at exit then crashed now and then, depending on what the cache held.
+export MESA_SHADER_CACHE_DISABLE=true
 ctest --preset asan
