@@ -285,7 +285,7 @@ struct RenderSystem::Gpu {
         baked = CameraPassState(camera, light);
         // Fitted around the live casters too: they are what may join later.
         fitted = light && FitShadow(*light, queue.ShadowCasters(CasterMask(light)), fit);
-        if (fitted) still.SetJoinRegion(fit.view, Bounds::FromMinMax(fit.lo, fit.hi));
+        if (fitted) still.SetJoinRegion(fit.view, Bounds::FromMinMax(fit.lo, fit.hi), CasterMask(light));
         ShadowPass(device, drawer, light, casters, baked, kLayerShadows, fitted ? &fit : nullptr);
         layerBounds = Around(queue.still());
         if (!layer.BeginRedraw(device, camera, samples)) return false;

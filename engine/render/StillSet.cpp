@@ -56,8 +56,12 @@ bool StillSet::Moved(Renderer& r) {
     return true;
 }
 
+bool StillSet::Casts(const Renderer& r) const {
+    return r.castShadows && (casterMask_ & (1u << static_cast<unsigned>(r.gameObject()->layer())));
+}
+
 bool StillSet::MayJoin(Renderer& r) const {
-    if (!region_ || !r.castShadows) return true;
+    if (!region_ || !Casts(r)) return true;
     const Bounds b = r.bounds().Transformed(joinView_);
     return glm::all(glm::greaterThanEqual(b.min(), joinBox_.min())) &&
            glm::all(glm::lessThanEqual(b.max(), joinBox_.max()));
@@ -117,6 +121,7 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
         members_ = 0;
         viewKey_ = viewKey;
         region_ = false;
+        casterMask_ = ~0u;
         dirty_.clear();
     }
     for (Renderer* r : renderers) {
@@ -125,7 +130,7 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
         if (valid && !MayJoin(*r)) continue;
         r->stillGeneration = generation_;
         r->stillBounds = r->bounds();
-        if (valid) dirty_.push_back({r->stillBounds, r->castShadows, r});
+        if (valid) dirty_.push_back({r->stillBounds, Casts(*r), r});
         ++members_;
     }
     patchedAt_ = frame;

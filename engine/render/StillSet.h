@@ -44,10 +44,11 @@ public:
                   std::uint64_t frame);
     /// A renderer going away (disabled or destroyed): if a member, where it was is dirty.
     void Leave(Renderer& renderer);
-    /// Where shadow casters can join by a patch: inside `box` as `view` sees it (the kept
-    /// shadow map's fit); others wait for the next whole redraw, drawn live.
-    void SetJoinRegion(const glm::mat4& view, const Bounds& box) {
-        joinView_ = view, joinBox_ = box, region_ = true;
+    /// Where shadow casters (renderers casting, in a layer of `casterMask`) can join by a patch:
+    /// inside `box` as `view` sees it (the kept shadow map's fit); others wait for the next
+    /// whole redraw, drawn live.
+    void SetJoinRegion(const glm::mat4& view, const Bounds& box, unsigned casterMask) {
+        joinView_ = view, joinBox_ = box, casterMask_ = casterMask, region_ = true;
     }
     /// Renderers whose stillGeneration equals this (and nonzero) are in the layer.
     std::uint64_t generation() const { return generation_; }
@@ -62,7 +63,10 @@ public:
     const std::vector<Change>& dirty() const { return dirty_; }
     int members() const { return members_; }
     /// Forgets the layer (it is drawn again when the view is steady).
-    void Reset() { generation_ = 0, members_ = 0, region_ = false, left_.clear(), dirty_.clear(); }
+    void Reset() {
+        generation_ = 0, members_ = 0, region_ = false, casterMask_ = ~0u;
+        left_.clear(), dirty_.clear();
+    }
 
     /// What of a renderer the picture depends on besides its pose: being on, its layer, mesh,
     /// materials and overrides.
@@ -76,8 +80,10 @@ private:
     std::uint64_t patchedAt_ = 0;
     int members_ = 0;
     bool MayJoin(Renderer& r) const;
+    bool Casts(const Renderer& r) const;
     glm::mat4 joinView_{1};
     Bounds joinBox_;
+    unsigned casterMask_ = ~0u;
     bool region_ = false;
     std::vector<Change> left_;   // gathered by Leave until the next Update
     std::vector<Change> dirty_;  // what the last Update found

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -120,6 +121,28 @@ TEST_F(StillSetTest, NewStillRenderersJoinByAPatchOnceAFewGatherOrTimePasses) {
     EXPECT_EQ(lastAction, Action::Patch);
     EXPECT_EQ(set.members(), 20 + 2 * StillSet::kJoinGroup - 1);
     EXPECT_EQ(InLayer(), set.members());
+}
+
+TEST_F(StillSetTest, OnlyCastersOfTheLightWaitOutsideTheKeptShadowFit) {
+    Add(20);
+    Until(Action::Off);
+    // The kept fit holds a row along x; the light casts from every layer but one.
+    const int quiet = engine::LayerMask::NameToLayer("Camera1Only");
+    ASSERT_GE(quiet, 0);
+    set.SetJoinRegion(glm::mat4(1.0f), engine::Bounds::FromMinMax({-1, -1, -1}, {40, 1, 1}),
+                      ~(1u << static_cast<unsigned>(quiet)));
+    auto* outside = Add(StillSet::kJoinGroup);
+    outside->transform()->SetPosition({0, 5, 0});
+    // Those within the fit, and one outside it that casts nothing by the light, join by a patch.
+    outside->gameObject()->SetLayer(quiet);
+    EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kStillFrames));
+    EXPECT_EQ(lastAction, Action::Patch);
+    EXPECT_EQ(set.members(), 20 + StillSet::kJoinGroup);
+    // A caster outside it waits for the whole layer to be drawn again.
+    auto* waiting = Add(1);
+    waiting->transform()->SetPosition({0, 5, 0});
+    EXPECT_EQ(Until(Action::Use), 1000);
+    EXPECT_NE(waiting->stillGeneration, set.generation());
 }
 
 TEST_F(StillSetTest, AMemberThatSettlesByASliverStaysInTheLayer) {
