@@ -58,6 +58,7 @@ std::uint64_t ViewKey(const Camera& camera, const Light* light, const RenderSett
 }
 
 constexpr int kLayerShadows = 1;
+constexpr int kLiveShadows = 2;  // only what moves, to lay its shadows on the layer
 
 Bounds Around(const std::vector<RenderBatch*>& batches) {
     Bounds box;
@@ -347,7 +348,7 @@ struct RenderSystem::Gpu {
     // Where live casters' shadows can fall on the layer (`rects`), and the layer's renderers
     // that stand in those shadows, to be drawn again there.
     std::vector<RenderBatch*> LiveShadows(BatchDrawer& drawer, const Camera& camera, const Light* light,
-                                          const PassState& pass, std::vector<glm::ivec4>& rects) {
+                                          const PassState& pass, std::vector<glm::ivec4>& rects, bool under) {
         rects.clear();
         if (!light || !pass.shadowMap) return {};
         const auto casters = queue.ShadowCasters(CasterMask(light), Casters::Live);
@@ -359,7 +360,7 @@ struct RenderSystem::Gpu {
         for (const RenderBatch* b : casters)
             for (const RenderSlot& m : b->members) where.AddShadowOnly(m.renderer->bounds());
         rects = where.rects();
-        return rects.empty() ? std::vector<RenderBatch*>{} : Under(drawer, camera, rects, &where);
+        return rects.empty() || !under ? std::vector<RenderBatch*>{} : Under(drawer, camera, rects, &where);
     }
 
     // The layer's batches cut down to the members that show in `rects` (and that `reach`
@@ -547,7 +548,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
     bool layered = still != StillSet::Action::Off;
     if (still == StillSet::Action::Redraw) layered = g.DrawLayer(drawer, camera, light, samples, stats_);
     if (still == StillSet::Action::Patch) layered = g.PatchLayer(drawer, camera, light, samples, stats_);
-    PassState pass = CameraPassState(camera, light);
+    PassState pass = CameraPassState(camera, light), liveOnly;
     const auto live = g.queue.ShadowCasters(CasterMask(light), RenderQueue::Casters::Live);
     if (layered && g.fitted && g.baked.shadowMap && live.empty()) {
         // Nothing that casts moves: the layer's map is the frame's.
@@ -559,25 +560,35 @@ void RenderSystem::RenderCamera(Camera& camera) {
     } else if (layered && g.fitted && g.baked.shadowMap) {
         // The layer's map already holds what stands still: only what moves is drawn into a copy.
         ShadowPass(g.device, drawer, light, live, pass, 0, &g.fit, kLayerShadows);
+        // Without multisampling the layer keeps its colours in full shadow, and what moves
+        // shades them through a map of its own.
+        if (samples == 0) ShadowPass(g.device, drawer, light, live, liveOnly, kLiveShadows, &g.fit);
     } else {
         ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(CasterMask(light)), pass);
     }
-    // Where live shadows fall on the layer, what stands still there is drawn again over the
-    // copy, as it would be drawn without the layer.
+    // Where live shadows fall on the layer, the copy is shaded, or what stands still there is
+    // drawn again over it, as it would be drawn without the layer.
     std::vector<glm::ivec4> shaded;
     std::vector<RenderBatch*> under;
-    if (layered) under = g.LiveShadows(drawer, camera, light, pass, shaded);
+    if (layered) under = g.LiveShadows(drawer, camera, light, pass, shaded, !liveOnly.shadowMap);
     CameraTarget target;
     if (layered) layered = g.layer.BeginFrame(g.device, camera, samples, target);
     if (layered || BeginCameraTarget(g.device, camera, msaaSamples_, target)) {
         if (layered) {
             for (const RenderBatch* b : g.queue.still())
                 stats_.stillLayerItems += static_cast<int>(b->members.size());
-            for (const glm::ivec4& r : shaded) {
-                glScissor(r.x, r.y, r.z, r.w);
-                OpaquePass(drawer, under, pass);
-                stats_.stillLayerShadowPixels += r.z * r.w;
+            if (liveOnly.shadowMap) {
+                g.layer.Shade(camera,
+                              {liveOnly.shadowMap, liveOnly.lightViewProj, pass.viewProj, pass.cameraPos,
+                               liveOnly.shadowStrength, liveOnly.texel, liveOnly.normalBias},
+                              shaded);
+            } else {
+                for (const glm::ivec4& r : shaded) {
+                    glScissor(r.x, r.y, r.z, r.w);
+                    OpaquePass(drawer, under, pass);
+                }
             }
+            for (const glm::ivec4& r : shaded) stats_.stillLayerShadowPixels += r.z * r.w;
             if (!shaded.empty()) g.layer.Scissor(camera);
         } else {
             OpaquePass(drawer, g.queue.still(), pass);

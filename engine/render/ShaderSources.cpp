@@ -102,7 +102,10 @@ in vec4 v_shadowPos;
 flat in vec4 v_base;
 flat in vec4 v_second;
 flat in vec4 v_specular;
-out vec4 o_color;
+layout(location = 0) out vec4 o_color;
+// The colour in the sun's full shadow: the still layer keeps it, so a moving caster's shadow can
+// be laid on the cached picture without drawing again what it falls on.
+layout(location = 1) out vec4 o_shade;
 void main() {
   vec3 N = normalize(v_normal);
   if (!gl_FrontFacing) N = -N;
@@ -115,25 +118,31 @@ void main() {
   float sh = mix(1.0, vis, u_shadowStrength);
   float ambientShade = mix(1.0, vis, u_shadowStrength * 0.35);
   float ndl = dot(N, L);
-  float diff = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
-  diff = diff * diff * (3.0 - 2.0 * diff) * sh;
+  float facing = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+  facing = facing * facing * (3.0 - 2.0 * facing);
   vec3 H = normalize(L + V);
   float ndh = max(dot(N, H), 0.0);
   float ndv = clamp(dot(N, V), 0.0, 1.0);
   float shininess = exp2(_Smoothness * 9.0 + 2.0);
-  float gloss = pow(ndh, shininess) * (0.6 + _Smoothness * 1.4) + pow(ndh, shininess * 0.12) * 0.12 * _Smoothness;
-  gloss *= step(0.0, ndl) * (0.35 + 0.65 * sh);
+  float shine = pow(ndh, shininess) * (0.6 + _Smoothness * 1.4) + pow(ndh, shininess * 0.12) * 0.12 * _Smoothness;
+  shine *= step(0.0, ndl);
   vec3 R = reflect(-V, N);
   float softbox = smoothstep(0.55, 0.85, R.y) * smoothstep(-0.2, 0.6, R.z * -1.0 + 0.3) * _Smoothness;
   float fres = pow(1.0 - ndv, 3.0);
-  vec3 env = ambientLight(R);
-  vec3 color = albedo * (ambientLight(N) * ambientShade + u_lightColor * diff + _Emission);
-  color += v_specular.rgb * u_lightColor * gloss;
-  color += v_specular.rgb * softbox * 0.18;
-  color += env * fres * _Rim;
+  vec3 ambient = ambientLight(N);
+  vec3 unshaded = albedo * _Emission + v_specular.rgb * softbox * 0.18 + ambientLight(R) * fres * _Rim;
+  // Linear in the sun's visibility, so a picture lit and in full shadow give every shade between.
+  float diff = facing * sh;
+  vec3 color = unshaded + albedo * (ambient * ambientShade + u_lightColor * diff);
+  color += v_specular.rgb * u_lightColor * shine * (0.35 + 0.65 * sh);
   // A touch of translucency: shadowed sides keep some of their own colour.
   color += albedo * albedo * (1.0 - diff) * 0.12;
   o_color = vec4(softClip(color) * alpha, alpha);
+  float sh0 = 1.0 - u_shadowStrength, diff0 = facing * sh0;
+  vec3 shade = unshaded + albedo * (ambient * (1.0 - u_shadowStrength * 0.35) + u_lightColor * diff0);
+  shade += v_specular.rgb * u_lightColor * shine * (0.35 + 0.65 * sh0);
+  shade += albedo * albedo * (1.0 - diff0) * 0.12;
+  o_shade = u_shadowStrength > 0.0 ? vec4(softClip(shade) * alpha, alpha) : o_color;
 }
 )";
 
@@ -243,10 +252,12 @@ uniform sampler2D _MainTex;
 in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_base;
-out vec4 o_color;
+layout(location = 0) out vec4 o_color;
+layout(location = 1) out vec4 o_shade;  // unshaded: as lit
 void main() {
   vec4 c = texture(_MainTex, v_uv) * v_color * v_base;
   o_color = vec4(c.rgb * c.a, c.a);
+  o_shade = o_color;
 }
 )";
 
@@ -257,12 +268,14 @@ uniform sampler2D _MainTex;
 in vec2 v_uv;
 in vec4 v_color;
 flat in vec4 v_base;
-out vec4 o_color;
+layout(location = 0) out vec4 o_color;
+layout(location = 1) out vec4 o_shade;  // unshaded: as lit
 void main() {
   float d = texture(_MainTex, v_uv).r;
   float w = max(fwidth(d) * 0.7, 1e-3);
   float a = smoothstep(0.5 - w, 0.5 + w, d) * v_color.a * v_base.a;
   o_color = vec4(v_color.rgb * v_base.rgb * a, a);
+  o_shade = o_color;
 }
 )";
 
@@ -295,6 +308,41 @@ void main() {
   ivec2 p = ivec2(gl_FragCoord.xy);
   fragColor = texelFetch(u_color, p, 0);
   gl_FragDepth = texelFetch(u_depth, p, 0).r;
+}
+)";
+
+// Moving casters' shadows laid on the still layer: where a pixel of the layer (found by its
+// depth) stands in their shadow map, its colour goes towards the colour it has in full shadow.
+// Its normal, for the lit shaders' offset into the map, comes from the slope of its depth.
+const char* const kShadeFragment = "#version 300 es\nprecision highp float;\n" CONFETTO_FRAGMENT_LIGHT R"(
+uniform highp sampler2D u_color;
+uniform highp sampler2D u_shade;
+uniform highp sampler2D u_depth;
+uniform mat4 u_clipToWorld;
+uniform mat4 u_lightViewProj;
+uniform vec4 u_viewport;
+uniform vec3 u_cameraPos;
+uniform float u_shadowNormalBias;
+out vec4 fragColor;
+// softClip undone, so that the shades mix as the lit shaders mix them.
+vec3 unClip(vec3 c) {
+  vec3 t = vec3(0.78);
+  return mix(c, t - (1.0 - t) * log(max(1.0 - (c - t) / (1.0 - t), 1e-3)), step(t, c));
+}
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  float depth = texelFetch(u_depth, p, 0).r;
+  vec4 clip = vec4((gl_FragCoord.xy - u_viewport.xy) / u_viewport.zw * 2.0 - 1.0, depth * 2.0 - 1.0, 1.0);
+  vec4 w = u_clipToWorld * clip;
+  vec3 wp = w.xyz / w.w;
+  vec3 n = cross(dFdx(wp), dFdy(wp));
+  n = dot(n, n) > 0.0 ? normalize(n) : vec3(0.0);
+  if (dot(n, u_cameraPos - wp) < 0.0) n = -n;
+  if (depth >= 1.0) discard;
+  float vis = shadowFactor(u_lightViewProj * vec4(wp + n * u_shadowNormalBias, 1.0));
+  if (vis >= 0.999) discard;
+  vec4 lit = texelFetch(u_color, p, 0), shade = texelFetch(u_shade, p, 0);
+  fragColor = vec4(softClip(mix(unClip(shade.rgb), unClip(lit.rgb), vis)), mix(shade.a, lit.a, vis));
 }
 )";
 

@@ -14,5 +14,6 @@ extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kCopyVertex;
 extern const char* const kCopyFragment;
+extern const char* const kShadeFragment;
 
 }  // namespace engine::shader_sources

@@ -45,7 +45,7 @@ GLuint MakeTexture(GLenum internalFormat, GLenum format, GLenum type, int w, int
 
 void StillLayer::Forget() {
     drawing_ = nullptr;
-    fbo_ = colorTex_ = depthTex_ = copy_ = 0;
+    fbo_ = colorTex_ = shadeTex_ = depthTex_ = copy_ = shade_ = 0;
     samples_ = -1;
     ready_ = false;
 }
@@ -53,8 +53,10 @@ void StillLayer::Forget() {
 void StillLayer::Delete() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (colorTex_) glDeleteTextures(1, &colorTex_);
+    if (shadeTex_) glDeleteTextures(1, &shadeTex_);
     if (depthTex_) glDeleteTextures(1, &depthTex_);
     if (copy_) glDeleteProgram(copy_);
+    if (shade_) glDeleteProgram(shade_);
     Forget();
 }
 
@@ -65,6 +67,12 @@ bool StillLayer::Make(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex_, 0);
+    if (samples_ == 0) {
+        shadeTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, shadeTex_, 0);
+        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+        glDrawBuffers(2, both);
+    }
     if (!copy_) {
         copy_ =
             gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kCopyFragment, "still layer copy");
@@ -177,6 +185,49 @@ bool StillLayer::BeginFrame(RenderDevice& device, const Camera& camera, int samp
     glEnable(GL_DEPTH_TEST);
     Copy();
     glDepthFunc(GL_LEQUAL);
+    return true;
+}
+
+bool StillLayer::Shade(const Camera& camera, const Shadows& sh, const std::vector<glm::ivec4>& rects) {
+    if (!shadeTex_ || !sh.shadowMap) return false;
+    if (!shade_) {
+        shade_ = gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kShadeFragment,
+                                   "still layer shadows");
+        if (!shade_) return false;
+        glUseProgram(shade_);
+        const int units[4] = {0, 1, 2, 3};
+        const char* names[4] = {"u_color", "u_shade", "u_depth", "u_shadowMap"};
+        for (int i = 0; i < 4; ++i) glUniform1i(glGetUniformLocation(shade_, names[i]), units[i]);
+    }
+    if (rects.empty()) return true;
+    for (GLuint a = 0; a < 10; ++a) glDisableVertexAttribArray(a);
+    glUseProgram(shade_);
+    const GLuint textures[4] = {colorTex_, shadeTex_, depthTex_, sh.shadowMap};
+    for (GLuint i = 0; i < 4; ++i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, textures[i]);
+    }
+    const Rect pr = camera.pixelRect();
+    const glm::mat4 clipToWorld = glm::inverse(sh.viewProj);
+    glUniformMatrix4fv(glGetUniformLocation(shade_, "u_clipToWorld"), 1, GL_FALSE, &clipToWorld[0][0]);
+    glUniformMatrix4fv(glGetUniformLocation(shade_, "u_lightViewProj"), 1, GL_FALSE, &sh.lightViewProj[0][0]);
+    glUniform4f(glGetUniformLocation(shade_, "u_viewport"), pr.x, pr.y, pr.width, pr.height);
+    glUniform3f(glGetUniformLocation(shade_, "u_cameraPos"), sh.cameraPos.x, sh.cameraPos.y, sh.cameraPos.z);
+    glUniform1f(glGetUniformLocation(shade_, "u_shadowNormalBias"), sh.normalBias);
+    glUniform1f(glGetUniformLocation(shade_, "u_shadowStrength"), sh.strength);
+    glUniform2f(glGetUniformLocation(shade_, "u_shadowTexel"), sh.texel, sh.texel);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_ALWAYS);
+    for (const glm::ivec4& r : rects) {
+        glScissor(r.x, r.y, r.z, r.w);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
+    glActiveTexture(GL_TEXTURE0);
+    Scissor(camera);
     return true;
 }
 

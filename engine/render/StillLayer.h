@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "engine/render/RenderDevice.h"
@@ -37,6 +39,16 @@ public:
     /// Binds a frame target holding a copy of the layer, as BeginCameraTarget would bind a
     /// cleared one; false when there is no layer of this size.
     bool BeginFrame(RenderDevice& device, const Camera& camera, int samples, CameraTarget& target);
+    /// Lays the shadows of `shadowMap` (drawn by the pass of `lightViewProj`) on the copy bound by
+    /// BeginFrame, in `rects`: the layer keeps each pixel's colour in full shadow beside its lit one.
+    /// Only without multisampling (the kept colours are not multisampled); false otherwise.
+    struct Shadows {
+        unsigned int shadowMap = 0;
+        glm::mat4 lightViewProj{1}, viewProj{1};
+        glm::vec3 cameraPos{0};
+        float strength = 0, texel = 0, normalBias = 0;
+    };
+    bool Shade(const Camera& camera, const Shadows& shadows, const std::vector<glm::ivec4>& rects);
     /// Sets the scissor back to `camera`'s rectangle.
     void Scissor(const Camera& camera);
     /// Forgets the GL objects (they died with their context).
@@ -52,7 +64,7 @@ private:
     GpuTarget* drawing_ = nullptr;  // the multisampled target the layer is being drawn into
     int width_ = 0, height_ = 0, samples_ = -1;
     bool ready_ = false;
-    unsigned int fbo_ = 0, colorTex_ = 0, depthTex_ = 0, copy_ = 0;
+    unsigned int fbo_ = 0, colorTex_ = 0, shadeTex_ = 0, depthTex_ = 0, copy_ = 0, shade_ = 0;
     int colorLoc_ = -1, depthLoc_ = -1;
 };
 
