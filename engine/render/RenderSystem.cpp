@@ -313,6 +313,8 @@ struct RenderSystem::Gpu {
         }
         if (dirty.Coverage() > kPatchCoverage) return DrawLayer(drawer, camera, light, samples, stats);
         if (fitted) BakeShadows(drawer, light);
+        if (OnlyJoined() && layer.CanShade())
+            return JoinLayer(drawer, camera, light, samples, dirty.rects(), stats);
         const auto under = Under(drawer, camera, dirty.rects());
         if (!layer.BeginAdd(camera, samples)) return false;
         for (const glm::ivec4& r : dirty.rects()) {
@@ -320,6 +322,36 @@ struct RenderSystem::Gpu {
             OpaquePass(drawer, under, baked);
             stats.stillLayerPatchPixels += r.z * r.w;
         }
+        layer.EndRedraw();
+        return true;
+    }
+
+    bool OnlyJoined() const {
+        return std::ranges::all_of(still.dirty(), [](const StillSet::Change& c) { return c.joined; });
+    }
+
+    // Newcomers alone are drawn into the layer: what they stand in front of stays, and their
+    // shadows are laid on what is already there as moving casters' shadows are on each frame.
+    bool JoinLayer(BatchDrawer& drawer, const Camera& camera, const Light* light, int samples,
+                   const std::vector<glm::ivec4>& rects, RenderStats& stats) {
+        std::unordered_set<const Renderer*> fresh;
+        for (const StillSet::Change& c : still.dirty()) fresh.insert(c.joined);
+        auto isFresh = [&](const RenderSlot& m) { return fresh.contains(m.renderer); };
+        PassState cast;
+        if (fitted && baked.shadowMap) {
+            const auto casters =
+                Cut(drawer, freshParts, queue.ShadowCasters(CasterMask(light), Casters::Still), isFresh);
+            ShadowPass(device, drawer, light, casters, cast, kLiveShadows, &fit);
+        }
+        const auto newcomers = Cut(drawer, parts, queue.still(), isFresh);
+        if (cast.shadowMap)
+            layer.ShadeLayer(camera,
+                             {cast.shadowMap, cast.lightViewProj, baked.viewProj, baked.cameraPos,
+                              cast.shadowStrength, cast.texel, cast.normalBias},
+                             rects);
+        if (!layer.BeginAdd(camera, samples)) return false;
+        OpaquePass(drawer, newcomers, baked);
+        for (const glm::ivec4& r : rects) stats.stillLayerPatchPixels += r.z * r.w;
         layer.EndRedraw();
         return true;
     }
@@ -578,10 +610,10 @@ void RenderSystem::RenderCamera(Camera& camera) {
             for (const RenderBatch* b : g.queue.still())
                 stats_.stillLayerItems += static_cast<int>(b->members.size());
             if (liveOnly.shadowMap) {
-                g.layer.Shade(camera,
-                              {liveOnly.shadowMap, liveOnly.lightViewProj, pass.viewProj, pass.cameraPos,
-                               liveOnly.shadowStrength, liveOnly.texel, liveOnly.normalBias},
-                              shaded);
+                g.layer.ShadeFrame(camera,
+                                   {liveOnly.shadowMap, liveOnly.lightViewProj, pass.viewProj, pass.cameraPos,
+                                    liveOnly.shadowStrength, liveOnly.texel, liveOnly.normalBias},
+                                   shaded);
             } else {
                 for (const glm::ivec4& r : shaded) {
                     glScissor(r.x, r.y, r.z, r.w);

@@ -41,19 +41,30 @@ GLuint MakeTexture(GLenum internalFormat, GLenum format, GLenum type, int w, int
     return tex;
 }
 
+GLuint ColourTarget(GLuint tex) {
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+    return fbo;
+}
+
 }  // namespace
 
 void StillLayer::Forget() {
     drawing_ = nullptr;
-    fbo_ = colorTex_ = shadeTex_ = depthTex_ = copy_ = shade_ = 0;
+    fbo_ = colorTex_ = shadeTex_ = asideTex_ = depthTex_ = copy_ = shade_ = colorFbo_ = asideFbo_ = 0;
     samples_ = -1;
     ready_ = false;
 }
 
 void StillLayer::Delete() {
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    for (GLuint* f : {&colorFbo_, &asideFbo_})
+        if (*f) glDeleteFramebuffers(1, f);
     if (colorTex_) glDeleteTextures(1, &colorTex_);
     if (shadeTex_) glDeleteTextures(1, &shadeTex_);
+    if (asideTex_) glDeleteTextures(1, &asideTex_);
     if (depthTex_) glDeleteTextures(1, &depthTex_);
     if (copy_) glDeleteProgram(copy_);
     if (shade_) glDeleteProgram(shade_);
@@ -72,6 +83,10 @@ bool StillLayer::Make(int w, int h) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, shadeTex_, 0);
         const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
         glDrawBuffers(2, both);
+        asideTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+        colorFbo_ = ColourTarget(colorTex_);
+        asideFbo_ = ColourTarget(asideTex_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     }
     if (!copy_) {
         copy_ =
@@ -188,7 +203,25 @@ bool StillLayer::BeginFrame(RenderDevice& device, const Camera& camera, int samp
     return true;
 }
 
-bool StillLayer::Shade(const Camera& camera, const Shadows& sh, const std::vector<glm::ivec4>& rects) {
+bool StillLayer::ShadeFrame(const Camera& camera, const Shadows& sh, const std::vector<glm::ivec4>& rects) {
+    return Shade(camera, sh, rects, colorTex_);
+}
+
+bool StillLayer::ShadeLayer(const Camera& camera, const Shadows& sh, const std::vector<glm::ivec4>& rects) {
+    if (!CanShade() || rects.empty()) return false;
+    // The lit colour cannot be read where it is written: the rectangles are copied aside first.
+    glDisable(GL_SCISSOR_TEST);
+    for (const glm::ivec4& r : rects)
+        Blit(colorFbo_, asideFbo_, CameraTarget{nullptr, 0, r.x, r.y, r.z, r.w}, GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, colorFbo_);
+    CameraTarget rect;
+    SetCameraRect(camera, rect);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return Shade(camera, sh, rects, asideTex_);
+}
+
+bool StillLayer::Shade(const Camera& camera, const Shadows& sh, const std::vector<glm::ivec4>& rects,
+                       unsigned int lit) {
     if (!shadeTex_ || !sh.shadowMap) return false;
     if (!shade_) {
         shade_ = gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kShadeFragment,
@@ -202,7 +235,7 @@ bool StillLayer::Shade(const Camera& camera, const Shadows& sh, const std::vecto
     if (rects.empty()) return true;
     for (GLuint a = 0; a < 10; ++a) glDisableVertexAttribArray(a);
     glUseProgram(shade_);
-    const GLuint textures[4] = {colorTex_, shadeTex_, depthTex_, sh.shadowMap};
+    const GLuint textures[4] = {lit, shadeTex_, depthTex_, sh.shadowMap};
     for (GLuint i = 0; i < 4; ++i) {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, textures[i]);

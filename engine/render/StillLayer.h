@@ -48,7 +48,11 @@ public:
         glm::vec3 cameraPos{0};
         float strength = 0, texel = 0, normalBias = 0;
     };
-    bool Shade(const Camera& camera, const Shadows& shadows, const std::vector<glm::ivec4>& rects);
+    bool ShadeFrame(const Camera& camera, const Shadows& shadows, const std::vector<glm::ivec4>& rects);
+    /// The same shadows laid on the layer itself, for good (what newcomers cast on it).
+    bool ShadeLayer(const Camera& camera, const Shadows& shadows, const std::vector<glm::ivec4>& rects);
+    /// Whether the layer keeps its colours in full shadow (it is not multisampled).
+    bool CanShade() const { return ready_ && shadeTex_ != 0; }
     /// Sets the scissor back to `camera`'s rectangle.
     void Scissor(const Camera& camera);
     /// Forgets the GL objects (they died with their context).
@@ -60,11 +64,16 @@ private:
     bool Make(int width, int height);
     bool Fits(int samples) const;
     void Copy();
+    // Shades `rects` of the bound target from the lit colour in texture `lit`.
+    bool Shade(const Camera& camera, const Shadows& shadows, const std::vector<glm::ivec4>& rects,
+               unsigned int lit);
 
     GpuTarget* drawing_ = nullptr;  // the multisampled target the layer is being drawn into
     int width_ = 0, height_ = 0, samples_ = -1;
     bool ready_ = false;
     unsigned int fbo_ = 0, colorTex_ = 0, shadeTex_ = 0, depthTex_ = 0, copy_ = 0, shade_ = 0;
+    // The lit colour alone, and a copy aside of it, to shade the layer from its own textures.
+    unsigned int colorFbo_ = 0, asideTex_ = 0, asideFbo_ = 0;
     int colorLoc_ = -1, depthLoc_ = -1;
 };
 
