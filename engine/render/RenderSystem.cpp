@@ -594,7 +594,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         ShadowPass(g.device, drawer, light, live, pass, 0, &g.fit, kLayerShadows);
         // Without multisampling the layer keeps its colours in full shadow, and what moves
         // shades them through a map of its own.
-        if (samples == 0) ShadowPass(g.device, drawer, light, live, liveOnly, kLiveShadows, &g.fit);
+        if (g.layer.CanShade()) ShadowPass(g.device, drawer, light, live, liveOnly, kLiveShadows, &g.fit);
     } else {
         ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(CasterMask(light)), pass);
     }

@@ -14,7 +14,8 @@ struct CameraTarget;
 /// off-screen colour and depth texture, copied into each frame before the rest is drawn on it.
 /// The copy is a draw (colour and depth from the textures), straight onto the screen without
 /// multisampling. A multisampled layer is drawn multisampled, resolved into the textures and
-/// copied by the same draw into a multisampled frame target.
+/// copied by the same draw into a multisampled frame target. One without multisampling also
+/// keeps each pixel's colour in full shadow, so shadows can be laid on it by a screen pass.
 class StillLayer {
 public:
     StillLayer() = default;
