@@ -24,9 +24,12 @@ namespace {
 
 using engine::MeshBuilder;
 
+// Sides of a button: 40 keep its rim within half a pixel of round at its largest on screen.
+constexpr int kAround = 40;
+
 std::shared_ptr<engine::Mesh> BaseMesh() {
     return ModelLibrary::Get().Mesh("Button/Base", [] {
-        auto ring = MeshBuilder::RoundedCylinder(ButtonModels::kRadius * 1.25f, 0.22f, 0.07f, 56, 4);
+        auto ring = MeshBuilder::RoundedCylinder(ButtonModels::kRadius * 1.25f, 0.22f, 0.07f, kAround, 4);
         auto m = MeshBuilder::Combine(
             {{ring.get(), glm::translate(glm::mat4(1), {0, 0.11f, 0}), glm::vec4(1), 0}});
         return m;
@@ -48,7 +51,7 @@ std::shared_ptr<engine::Mesh> CapMesh() {
             p.push_back({r * std::cos(a), 0.14f + 0.12f * std::sin(a)});
         }
         p.back().x = 0;
-        auto m = MeshBuilder::Lathe(p, 56, 40.0f);
+        auto m = MeshBuilder::Lathe(p, kAround, 40.0f);
         for (auto& v : m->EditVertices()) v.color.a = v.position.y > 0.15f || v.normal.y > 0.6f ? 1.0f : 0.0f;
         return m;
     });

@@ -20,6 +20,10 @@ namespace {
 
 using engine::MeshBuilder;
 constexpr float kPi = 3.14159265f;
+// Sides of the round parts. A dispenser stands at most about a fifth of the screen wide: with 36
+// sides its rims stay within half a pixel of round on a 1080-pixel-wide screen, and the whole
+// ring redraws in a third fewer triangles than with 56.
+constexpr int kAround = 36;
 const engine::Color kWhite(0.97f, 0.97f, 0.99f, 1.0f);
 const engine::Color kTrim(0.86f, 0.87f, 0.93f, 1.0f);
 
@@ -49,8 +53,8 @@ void Colors(engine::MeshRenderer* r, const engine::Color& base, const engine::Co
 // The globe: an open glass cylinder, inner wall first so one draw shows the far side first.
 std::shared_ptr<engine::Mesh> Globe(const DispenserGeometry& g) {
     const float r = g.bodyRadius, w = g.wall, y0 = g.bodyBottom(), y1 = g.top();
-    auto inner = MeshBuilder::Lathe({{r, y1}, {r, y0}}, 48);
-    auto outer = MeshBuilder::Lathe({{r, y0}, {r + w, y0}, {r + w, y1}}, 48, 40.0f);
+    auto inner = MeshBuilder::Lathe({{r, y1}, {r, y0}}, kAround);
+    auto outer = MeshBuilder::Lathe({{r, y0}, {r + w, y0}, {r + w, y1}}, kAround, 40.0f);
     return MeshBuilder::Combine(
         {{inner.get(), glm::mat4(1), glm::vec4(1), 0}, {outer.get(), glm::mat4(1), glm::vec4(1), 0}});
 }
@@ -64,10 +68,10 @@ std::shared_ptr<engine::Mesh> Cap(const DispenserGeometry& g) {
         p.push_back({r * 0.96f * std::cos(a), y + 0.18f + 0.34f * std::sin(a)});
     }
     p.back().x = 0;
-    auto dome = MeshBuilder::Lathe(p, 56, 40.0f);
+    auto dome = MeshBuilder::Lathe(p, kAround, 40.0f);
     for (auto& v : dome->EditVertices())
         v.color.a = v.position.y < y + 0.19f && v.normal.y < 0.5f ? 0.0f : 1.0f;
-    auto knob = MeshBuilder::Sphere(0.16f, 20, 12);
+    auto knob = MeshBuilder::Sphere(0.16f, 14, 8);
     return MeshBuilder::Combine(
         {{dome.get(), glm::mat4(1), glm::vec4(1), 0},
          {knob.get(), glm::translate(glm::mat4(1), {0, y + 0.55f, 0}), glm::vec4(1, 1, 1, 0), 0}});
@@ -85,10 +89,10 @@ std::shared_ptr<engine::Mesh> Funnel(const DispenserGeometry& g) {
                                 {collar, g.bodyBottom() + 0.06f},
                                 {collar - 0.06f, g.bodyBottom() + 0.12f},
                                 {g.bodyRadius - 0.02f, g.bodyBottom() + 0.12f}};
-    auto shell = MeshBuilder::Lathe(p, 56, 30.0f);
+    auto shell = MeshBuilder::Lathe(p, kAround, 30.0f);
     const float band = g.collarBottom() + 0.02f;
     for (auto& v : shell->EditVertices()) v.color.a = v.position.y > band ? 0.0f : 1.0f;
-    auto ring = MeshBuilder::Torus(nozzle, 0.05f, 48, 10);
+    auto ring = MeshBuilder::Torus(nozzle, 0.05f, kAround, 8);
     return MeshBuilder::Combine(
         {{shell.get(), glm::mat4(1), glm::vec4(1), 0}, {ring.get(), glm::mat4(1), glm::vec4(1, 1, 1, 0), 0}});
 }
@@ -101,7 +105,7 @@ std::shared_ptr<engine::Mesh> Lever(const DispenserGeometry& g) {
     const glm::vec3 dir(0, std::sin(lean), std::cos(lean));
     auto hub = MeshBuilder::RoundedCylinder(0.17f, 0.16f, 0.05f, 32, 3);
     auto arm = MeshBuilder::Capsule(0.065f, L * 0.85f, 16, 4);
-    auto knob = MeshBuilder::Sphere(0.17f, 24, 14);
+    auto knob = MeshBuilder::Sphere(0.17f, 16, 10);
     const glm::mat4 hubM = glm::rotate(glm::mat4(1), kPi * 0.5f, glm::vec3(1, 0, 0));
     const glm::mat4 armM = glm::translate(glm::mat4(1), dir * (L * 0.45f)) *
                            glm::rotate(glm::mat4(1), kPi * 0.5f - lean, glm::vec3(1, 0, 0));
