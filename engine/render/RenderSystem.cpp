@@ -311,10 +311,12 @@ struct RenderSystem::Gpu {
                 return DrawLayer(drawer, camera, light, samples, stats);
             dirty.AddWithShadow(c.box);
         }
-        if (dirty.Coverage() > kPatchCoverage) return DrawLayer(drawer, camera, light, samples, stats);
+        // Newcomers alone cost what they are, however much of the view they shade.
+        const bool joining = OnlyJoined() && layer.CanShade();
+        if (!joining && dirty.Coverage() > kPatchCoverage)
+            return DrawLayer(drawer, camera, light, samples, stats);
         if (fitted) BakeShadows(drawer, light);
-        if (OnlyJoined() && layer.CanShade())
-            return JoinLayer(drawer, camera, light, samples, dirty.rects(), stats);
+        if (joining) return JoinLayer(drawer, camera, light, samples, dirty.rects(), stats);
         const auto under = Under(drawer, camera, dirty.rects());
         if (!layer.BeginAdd(camera, samples)) return false;
         for (const glm::ivec4& r : dirty.rects()) {

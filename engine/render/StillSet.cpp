@@ -80,7 +80,7 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
     auto visible = [mask](const Renderer* r) {
         return r->isActiveAndEnabled() && (mask & (1u << static_cast<unsigned>(r->gameObject()->layer())));
     };
-    int present = 0, pending = 0;
+    int present = 0, pending = 0, outside = 0;
     dirty_.swap(left_);
     left_.clear();
     for (Renderer* r : renderers) {
@@ -101,21 +101,27 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
         }
         if (member)
             ++present;
-        else if (frame - r->stillSince >= kStillFrames && (generation_ == 0 || MayJoin(*r)))
-            ++pending;
+        else if (frame - r->stillSince >= kStillFrames)
+            ++(generation_ == 0 || MayJoin(*r) ? pending : outside);
     }
     const bool steady = viewKey == lastViewKey_;
     lastViewKey_ = viewKey;
     // A member hidden some other way (its layer, the camera's mask) is not found: redraw all.
     const bool valid = generation_ != 0 && present == members_ && viewKey == viewKey_;
-    const bool grown = pending >= kJoinGroup || (pending > 0 && frame - patchedAt_ >= kJoinAfter);
-    if (valid && !grown && dirty_.empty()) return Action::Use;
+    auto due = [&](int waiting) {
+        return waiting >= kJoinGroup || (waiting > 0 && frame - patchedAt_ >= kJoinAfter);
+    };
+    const bool grown = due(pending);
+    // Casters waiting outside the kept shadow fit are taken in by drawing it all again, refitted.
+    const bool refit = valid && due(outside);
+    if (valid && !grown && !refit && dirty_.empty()) return Action::Use;
     if (!valid && (!steady || present + pending < kMinMembers)) {
         // Nothing worth keeping, or a view that is still moving: draw live until it settles.
         Reset();
         return Action::Off;
     }
-    if (!valid) {
+    const bool whole = !valid || refit;
+    if (whole) {
         // Every renderer that has stood still long enough joins, members of the old layer too.
         generation_ = ++nextGeneration;
         members_ = 0;
@@ -127,14 +133,14 @@ StillSet::Action StillSet::Update(const Camera& camera, const std::vector<Render
     for (Renderer* r : renderers) {
         if (!visible(r) || frame - r->stillSince < kStillFrames || r->stillGeneration == generation_)
             continue;
-        if (valid && !MayJoin(*r)) continue;
+        if (!whole && !MayJoin(*r)) continue;
         r->stillGeneration = generation_;
         r->stillBounds = r->bounds();
-        if (valid) dirty_.push_back({r->stillBounds, Casts(*r), r});
+        if (!whole) dirty_.push_back({r->stillBounds, Casts(*r), r});
         ++members_;
     }
     patchedAt_ = frame;
-    return valid ? Action::Patch : Action::Redraw;
+    return whole ? Action::Redraw : Action::Patch;
 }
 
 }  // namespace engine

@@ -45,8 +45,8 @@ public:
     /// A renderer going away (disabled or destroyed): if a member, where it was is dirty.
     void Leave(Renderer& renderer);
     /// Where shadow casters (renderers casting, in a layer of `casterMask`) can join by a patch:
-    /// inside `box` as `view` sees it (the kept shadow map's fit); others wait for the next
-    /// whole redraw, drawn live.
+    /// inside `box` as `view` sees it (the kept shadow map's fit); others are drawn live until
+    /// as many gather, or as long passes, as for a patch, and then the whole layer is drawn again.
     void SetJoinRegion(const glm::mat4& view, const Bounds& box, unsigned casterMask) {
         joinView_ = view, joinBox_ = box, casterMask_ = casterMask, region_ = true;
     }

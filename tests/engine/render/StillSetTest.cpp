@@ -138,11 +138,13 @@ TEST_F(StillSetTest, OnlyCastersOfTheLightWaitOutsideTheKeptShadowFit) {
     EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kStillFrames));
     EXPECT_EQ(lastAction, Action::Patch);
     EXPECT_EQ(set.members(), 20 + StillSet::kJoinGroup);
-    // A caster outside it waits for the whole layer to be drawn again.
+    // A caster outside it waits, drawn live, and is then taken in by drawing the whole layer again.
     auto* waiting = Add(1);
     waiting->transform()->SetPosition({0, 5, 0});
-    EXPECT_EQ(Until(Action::Use), 1000);
-    EXPECT_NE(waiting->stillGeneration, set.generation());
+    EXPECT_EQ(Until(Action::Use), static_cast<int>(StillSet::kJoinAfter) - 1);
+    EXPECT_EQ(lastAction, Action::Redraw);
+    EXPECT_EQ(waiting->stillGeneration, set.generation());
+    EXPECT_EQ(set.members(), 21 + StillSet::kJoinGroup);
 }
 
 TEST_F(StillSetTest, AMemberThatSettlesByASliverStaysInTheLayer) {
