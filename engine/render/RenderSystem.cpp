@@ -316,7 +316,7 @@ struct RenderSystem::Gpu {
         if (!joining && dirty.Coverage() > kPatchCoverage)
             return DrawLayer(drawer, camera, light, samples, stats);
         if (fitted) BakeShadows(drawer, light);
-        if (joining) return JoinLayer(drawer, camera, light, samples, dirty.rects(), stats);
+        if (joining) return JoinLayer(drawer, camera, light, samples, stats);
         const auto under = Under(drawer, camera, dirty.rects());
         if (!layer.BeginAdd(camera, samples)) return false;
         for (const glm::ivec4& r : dirty.rects()) {
@@ -335,12 +335,18 @@ struct RenderSystem::Gpu {
     // Newcomers alone are drawn into the layer: what they stand in front of stays, and their
     // shadows are laid on what is already there as moving casters' shadows are on each frame.
     bool JoinLayer(BatchDrawer& drawer, const Camera& camera, const Light* light, int samples,
-                   const std::vector<glm::ivec4>& rects, RenderStats& stats) {
+                   RenderStats& stats) {
         std::unordered_set<const Renderer*> fresh;
-        for (const StillSet::Change& c : still.dirty()) fresh.insert(c.joined);
+        DirtyRects shadows(camera, fitted ? &fit : nullptr, layerBounds);
+        shadows.StopAt(queue.ShadowCasters(CasterMask(light), Casters::Still));
+        for (const StillSet::Change& c : still.dirty()) {
+            fresh.insert(c.joined);
+            if (c.castsIn) shadows.AddShadowOnly(c.box);
+        }
+        const auto& rects = shadows.rects();
         auto isFresh = [&](const RenderSlot& m) { return fresh.contains(m.renderer); };
         PassState cast;
-        if (fitted && baked.shadowMap) {
+        if (fitted && baked.shadowMap && !rects.empty()) {
             const auto casters =
                 Cut(drawer, freshParts, queue.ShadowCasters(CasterMask(light), Casters::Still), isFresh);
             ShadowPass(device, drawer, light, casters, cast, kLiveShadows, &fit);
