@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::size_t kInstanceBytes = RenderQueue::kInstanceFloats * sizeof(float);
 constexpr GLuint kFirstInstanceAttrib = 4;
-constexpr int kShadowUnit = 7;
+constexpr int kShadowUnit = 7, kLiveShadowUnit = 6;
 
 void SetBlend(Shader::Blend blend) {
     if (blend == Shader::Blend::Opaque) {
@@ -128,6 +128,13 @@ void BatchDrawer::SetUniforms(const GpuProgram& p, const RenderSlot* first, bool
         glActiveTexture(GL_TEXTURE0 + kShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowed ? ps.shadowMap : device_.DummyShadow());
         glUniform1i(p.shadowMap, kShadowUnit);
+    }
+    const bool live = shadowed && ps.liveShadowMap;
+    if (p.liveShadows >= 0) glUniform1f(p.liveShadows, live ? 1.0f : 0.0f);
+    if (p.liveShadowMap >= 0) {
+        glActiveTexture(GL_TEXTURE0 + kLiveShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, live ? ps.liveShadowMap : device_.DummyShadow());
+        glUniform1i(p.liveShadowMap, kLiveShadowUnit);
     }
     int unit = 0;
     for (const auto& [prop, loc] : p.props) {

@@ -26,6 +26,8 @@ struct PassState {
     float texel = 0;
     /// The shadow map to sample (0: none), or drawing depth only (the shadow pass).
     unsigned int shadowMap = 0;
+    /// What moves, drawn apart in the same fit (0: none): receivers take both maps' shadows.
+    unsigned int liveShadowMap = 0;
     bool depthOnly = false;
 };
 

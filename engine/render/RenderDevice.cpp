@@ -122,6 +122,8 @@ GpuProgram& RenderDevice::ProgramFor(const Shader* shader) {
     p.ambEq = loc("u_ambientEquator");
     p.ambGround = loc("u_ambientGround");
     p.shadowMap = loc("u_shadowMap");
+    p.liveShadowMap = loc("u_liveShadowMap");
+    p.liveShadows = loc("u_liveShadows");
     p.shadowStrength = loc("u_shadowStrength");
     p.shadowTexel = loc("u_shadowTexel");
     for (const auto& prop : shader->properties()) {

@@ -14,8 +14,8 @@ struct GpuProgram {
     bool failed = false;
     std::vector<std::pair<const Shader::Property*, int>> props;
     int viewProj = -1, cameraPos = -1, view = -1, lightViewProj = -1, normalBias = -1, lightDir = -1,
-        lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, shadowMap = -1, shadowStrength = -1,
-        shadowTexel = -1;
+        lightColor = -1, ambSky = -1, ambEq = -1, ambGround = -1, shadowMap = -1, liveShadowMap = -1,
+        liveShadows = -1, shadowStrength = -1, shadowTexel = -1;
 };
 
 /// An off-screen colour and depth target (multisampled when `samples` > 0).

@@ -590,19 +590,16 @@ void RenderSystem::RenderCamera(Camera& camera) {
     if (still == StillSet::Action::Patch) layered = g.PatchLayer(drawer, camera, light, samples, stats_);
     PassState pass = CameraPassState(camera, light), liveOnly;
     const auto live = g.queue.ShadowCasters(CasterMask(light), RenderQueue::Casters::Live);
-    if (layered && g.fitted && g.baked.shadowMap && live.empty()) {
-        // Nothing that casts moves: the layer's map is the frame's.
+    if (layered && g.fitted && g.baked.shadowMap) {
+        // The layer's map holds what stands still; what moves is drawn into a map of its own in
+        // the same fit, which shades the layer's copy and which live receivers sample too.
         pass.lightViewProj = g.baked.lightViewProj;
         pass.shadowMap = g.baked.shadowMap;
         pass.shadowStrength = g.baked.shadowStrength;
         pass.texel = g.baked.texel;
         pass.normalBias = g.baked.normalBias;
-    } else if (layered && g.fitted && g.baked.shadowMap) {
-        // The layer's map already holds what stands still: only what moves is drawn into a copy.
-        ShadowPass(g.device, drawer, light, live, pass, 0, &g.fit, kLayerShadows);
-        // Without multisampling the layer keeps its colours in full shadow, and what moves
-        // shades them through a map of its own.
-        if (g.layer.CanShade()) ShadowPass(g.device, drawer, light, live, liveOnly, kLiveShadows, &g.fit);
+        if (!live.empty()) ShadowPass(g.device, drawer, light, live, liveOnly, kLiveShadows, &g.fit);
+        pass.liveShadowMap = liveOnly.shadowMap;
     } else {
         ShadowPass(g.device, drawer, light, g.queue.ShadowCasters(CasterMask(light)), pass);
     }
@@ -610,14 +607,15 @@ void RenderSystem::RenderCamera(Camera& camera) {
     // drawn again over it, as it would be drawn without the layer.
     std::vector<glm::ivec4> shaded;
     std::vector<RenderBatch*> under;
-    if (layered) under = g.LiveShadows(drawer, camera, light, pass, shaded, !liveOnly.shadowMap);
+    const bool shade = liveOnly.shadowMap && g.layer.CanShade();
+    if (layered) under = g.LiveShadows(drawer, camera, light, pass, shaded, !shade);
     CameraTarget target;
     if (layered) layered = g.layer.BeginFrame(g.device, camera, samples, target);
     if (layered || BeginCameraTarget(g.device, camera, msaaSamples_, target)) {
         if (layered) {
             for (const RenderBatch* b : g.queue.still())
                 stats_.stillLayerItems += static_cast<int>(b->members.size());
-            if (liveOnly.shadowMap) {
+            if (shade) {
                 g.layer.ShadeFrame(camera,
                                    {liveOnly.shadowMap, liveOnly.lightViewProj, pass.viewProj, pass.cameraPos,
                                     liveOnly.shadowStrength, liveOnly.texel, liveOnly.normalBias},

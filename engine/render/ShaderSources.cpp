@@ -36,6 +36,8 @@
     "uniform vec3 u_ambientEquator;\n"                                                                     \
     "uniform vec3 u_ambientGround;\n"                                                                      \
     "uniform highp sampler2DShadow u_shadowMap;\n"                                                         \
+    "uniform highp sampler2DShadow u_liveShadowMap;\n"                                                     \
+    "uniform float u_liveShadows;\n"                                                                       \
     "uniform float u_shadowStrength;\n"                                                                    \
     "uniform vec2 u_shadowTexel;\n"                                                                        \
     "const vec2 kTaps[4] = vec2[4](vec2(-0.7, -0.3), vec2(0.3, -0.7), vec2(0.7, 0.3), vec2(-0.3, 0.7));\n" \
@@ -44,8 +46,12 @@
     "  vec3 p = sp.xyz / sp.w * 0.5 + 0.5;\n"                                                              \
     "  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;\n"              \
     "  float s = 0.0;\n"                                                                                   \
-    "  for (int i = 0; i < 4; ++i) s += texture(u_shadowMap, vec3(p.xy + kTaps[i] * u_shadowTexel * 1.6, " \
-    "p.z));\n"                                                                                             \
+    "  for (int i = 0; i < 4; ++i) {\n"                                                                    \
+    "    vec3 t = vec3(p.xy + kTaps[i] * u_shadowTexel * 1.6, p.z);\n"                                     \
+    "    float v = texture(u_shadowMap, t);\n"                                                             \
+    "    if (u_liveShadows > 0.0) v *= texture(u_liveShadowMap, t);\n"                                     \
+    "    s += v;\n"                                                                                        \
+    "  }\n"                                                                                                \
     "  return s * 0.25;\n"                                                                                 \
     "}\n"                                                                                                  \
     "vec3 softClip(vec3 c) {\n"                                                                            \
