@@ -83,9 +83,7 @@ bool StillLayer::Make(int w, int h) {
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, shadeTex_, 0);
         const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
         glDrawBuffers(2, both);
-        asideTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
         colorFbo_ = ColourTarget(colorTex_);
-        asideFbo_ = ColourTarget(asideTex_);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     }
     if (!copy_) {
@@ -209,7 +207,12 @@ bool StillLayer::ShadeFrame(const Camera& camera, const Shadows& sh, const std::
 
 bool StillLayer::ShadeLayer(const Camera& camera, const Shadows& sh, const std::vector<glm::ivec4>& rects) {
     if (!CanShade() || rects.empty()) return false;
-    // The lit colour cannot be read where it is written: the rectangles are copied aside first.
+    // The lit colour cannot be read where it is written: the rectangles are copied aside first
+    // (into a texture made when first needed: start-up pays for every one).
+    if (!asideTex_) {
+        asideTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width_, height_);
+        asideFbo_ = ColourTarget(asideTex_);
+    }
     glDisable(GL_SCISSOR_TEST);
     for (const glm::ivec4& r : rects)
         Blit(colorFbo_, asideFbo_, CameraTarget{nullptr, 0, r.x, r.y, r.z, r.w}, GL_COLOR_BUFFER_BIT);
