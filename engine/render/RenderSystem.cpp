@@ -58,7 +58,7 @@ std::uint64_t ViewKey(const Camera& camera, const Light* light, const RenderSett
 }
 
 constexpr int kLayerShadows = 1;
-constexpr int kLiveShadows = 2;  // only what moves, to lay its shadows on the layer
+constexpr int kLiveShadows = 2;  // what moves (or has just joined) alone, in the layer's fit
 
 Bounds Around(const std::vector<RenderBatch*>& batches) {
     Bounds box;
