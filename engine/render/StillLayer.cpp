@@ -78,14 +78,6 @@ bool StillLayer::Make(int w, int h) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex_, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex_, 0);
-    if (samples_ == 0) {
-        shadeTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, shadeTex_, 0);
-        const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
-        glDrawBuffers(2, both);
-        colorFbo_ = ColourTarget(colorTex_);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    }
     if (!copy_) {
         copy_ =
             gpu::BuildProgram(shader_sources::kCopyVertex, shader_sources::kCopyFragment, "still layer copy");
@@ -117,11 +109,22 @@ bool StillLayer::Prepare(int samples) {
     return fbo_ != 0;
 }
 
+void StillLayer::KeepShades() {
+    shadeTex_ = MakeTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT1, GL_TEXTURE_2D, shadeTex_, 0);
+    const GLenum both[2] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1};
+    glDrawBuffers(2, both);
+    colorFbo_ = ColourTarget(colorTex_);
+}
+
 bool StillLayer::BeginRedraw(RenderDevice& device, const Camera& camera, int samples) {
     const int w = Screen::width(), h = Screen::height();
     ready_ = false;
     drawing_ = nullptr;
     if (!Prepare(samples)) return false;
+    // Made with the first picture rather than at start-up, which pays for every texture.
+    if (samples == 0 && !shadeTex_) KeepShades();
     if (samples != 0 && !(drawing_ = device.Msaa(w, h, samples))) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, drawing_ ? drawing_->fbo : fbo_);
     CameraTarget rect;

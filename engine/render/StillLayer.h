@@ -63,6 +63,7 @@ public:
 
 private:
     bool Make(int width, int height);
+    void KeepShades();  // the full-shadow colours beside the lit ones, without multisampling
     bool Fits(int samples) const;
     void Copy();
     // Shades `rects` of the bound target from the lit colour in texture `lit`.
