@@ -25,7 +25,7 @@ public:
         Patch,   // draw again where members joined or left (dirty()), then as Use
     };
     /// Frames a renderer must look the same before it can join the layer.
-    static constexpr std::uint64_t kStillFrames = 20;
+    static constexpr std::uint64_t kStillFrames = 10;
     /// Still renderers waiting outside the layer that join it at once... (a patch costs about
     /// as much small as large, so newcomers gather in few and large groups)
     static constexpr int kJoinGroup = 16;
