@@ -385,8 +385,8 @@ struct RenderSystem::Gpu {
             ShadowPass(device, drawer, light, newcomers, baked, kLayerShadows, &fit, kLayerShadows);
     }
 
-    // Where live casters' shadows can fall on the layer (`rects`), and the layer's renderers
-    // that stand in those shadows, to be drawn again there.
+    // Where live casters' shadows can fall on the layer (`rects`), and, when `under`, the
+    // layer's renderers that stand in those shadows, to be drawn again there.
     std::vector<RenderBatch*> LiveShadows(BatchDrawer& drawer, const Camera& camera, const Light* light,
                                           const PassState& pass, std::vector<glm::ivec4>& rects, bool under) {
         rects.clear();
