@@ -315,8 +315,8 @@ struct RenderSystem::Gpu {
         const bool joining = OnlyJoined() && layer.CanShade();
         if (!joining && dirty.Coverage() > kPatchCoverage)
             return DrawLayer(drawer, camera, light, samples, stats);
-        if (fitted) BakeShadows(drawer, light);
-        if (joining) return JoinLayer(drawer, camera, light, samples, stats);
+        const auto newcomers = fitted ? BakeShadows(drawer, light) : std::vector<RenderBatch*>{};
+        if (joining) return JoinLayer(drawer, camera, light, samples, newcomers, stats);
         const auto under = Under(drawer, camera, dirty.rects());
         if (!layer.BeginAdd(camera, samples)) return false;
         for (const glm::ivec4& r : dirty.rects()) {
@@ -334,8 +334,9 @@ struct RenderSystem::Gpu {
 
     // Newcomers alone are drawn into the layer: what they stand in front of stays, and their
     // shadows are laid on what is already there as moving casters' shadows are on each frame.
+    // `casters`: the newcomers that cast, as BakeShadows sent them.
     bool JoinLayer(BatchDrawer& drawer, const Camera& camera, const Light* light, int samples,
-                   RenderStats& stats) {
+                   const std::vector<RenderBatch*>& casters, RenderStats& stats) {
         std::unordered_set<const Renderer*> fresh;
         DirtyRects shadows(camera, fitted ? &fit : nullptr, layerBounds);
         shadows.StopAt(queue.ShadowCasters(CasterMask(light), Casters::Still));
@@ -346,11 +347,8 @@ struct RenderSystem::Gpu {
         const auto& rects = shadows.rects();
         auto isFresh = [&](const RenderSlot& m) { return fresh.contains(m.renderer); };
         PassState cast;
-        if (fitted && baked.shadowMap && !rects.empty()) {
-            const auto casters =
-                Cut(drawer, freshParts, queue.ShadowCasters(CasterMask(light), Casters::Still), isFresh);
+        if (fitted && baked.shadowMap && !rects.empty())
             ShadowPass(device, drawer, light, casters, cast, kLiveShadows, &fit);
-        }
         const auto newcomers = Cut(drawer, parts, queue.still(), isFresh);
         if (cast.shadowMap)
             layer.ShadeLayer(camera,
@@ -366,7 +364,8 @@ struct RenderSystem::Gpu {
 
     // The layer's shadow map after a patch. Renderers that only joined add to it, so it is kept
     // and only they are drawn into it; one that left takes its shadow with it, so all is drawn.
-    void BakeShadows(BatchDrawer& drawer, const Light* light) {
+    // Returns the newcomers that cast, sent to the GPU (none when something left).
+    std::vector<RenderBatch*> BakeShadows(BatchDrawer& drawer, const Light* light) {
         const auto casters = queue.ShadowCasters(CasterMask(light), Casters::Still);
         std::unordered_set<const Renderer*> fresh;
         bool left = false;
@@ -374,15 +373,16 @@ struct RenderSystem::Gpu {
             left = left || !c.joined;
             if (c.joined && c.castsIn) fresh.insert(c.joined);
         }
+        const auto newcomers = left ? std::vector<RenderBatch*>{}
+                                    : Cut(drawer, freshParts, casters,
+                                          [&](const RenderSlot& m) { return fresh.contains(m.renderer); });
         if (left || !baked.shadowMap) {
             baked.shadowMap = 0;  // unless something still casts
             ShadowPass(device, drawer, light, casters, baked, kLayerShadows, &fit);
-            return;
-        }
-        const auto newcomers =
-            Cut(drawer, freshParts, casters, [&](const RenderSlot& m) { return fresh.contains(m.renderer); });
-        if (!newcomers.empty())
+        } else if (!newcomers.empty()) {
             ShadowPass(device, drawer, light, newcomers, baked, kLayerShadows, &fit, kLayerShadows);
+        }
+        return newcomers;
     }
 
     // Where live casters' shadows can fall on the layer (`rects`), and, when `under`, the

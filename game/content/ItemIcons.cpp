@@ -51,14 +51,12 @@ std::string ItemIcons::SlicesFileName(int count) {
 }
 
 ItemIcons::Slice ItemIcons::SliceOf(int i, int n, int size) {
-    Slice s;
-    s.first = static_cast<int>(std::floor(static_cast<double>(i) * size / n - 0.5));
-    const int last = static_cast<int>(std::floor(static_cast<double>(i + 1) * size / n + 0.5));
-    s.columns = last - s.first + 1;
-    if (i > 0) {
-        const Slice before = SliceOf(i - 1, n, size);
-        s.at = before.at + before.columns;
-    }
+    auto first = [&](int j) { return static_cast<int>(std::floor(static_cast<double>(j) * size / n - 0.5)); };
+    auto columns = [&](int j) {
+        return static_cast<int>(std::floor(static_cast<double>(j + 1) * size / n + 0.5)) - first(j) + 1;
+    };
+    Slice s{first(i), columns(i), 0};
+    for (int j = 0; j < i; ++j) s.at += columns(j);
     return s;
 }
 
