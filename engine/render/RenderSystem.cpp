@@ -60,6 +60,12 @@ std::uint64_t ViewKey(const Camera& camera, const Light* light, const RenderSett
 constexpr int kLayerShadows = 1;
 constexpr int kLiveShadows = 2;  // what moves (or has just joined) alone, in the layer's fit
 
+// The shadows of the map `casters` drew, laid on a picture drawn by `picture`.
+StillLayer::Shadows ShadowsOn(const PassState& casters, const PassState& picture) {
+    return {casters.shadowMap,      casters.lightViewProj, picture.viewProj,  picture.cameraPos,
+            casters.shadowStrength, casters.texel,         casters.normalBias};
+}
+
 Bounds Around(const std::vector<RenderBatch*>& batches) {
     Bounds box;
     bool any = false;
@@ -350,11 +356,7 @@ struct RenderSystem::Gpu {
         if (fitted && baked.shadowMap && !rects.empty())
             ShadowPass(device, drawer, light, casters, cast, kLiveShadows, &fit);
         const auto newcomers = Cut(drawer, parts, queue.still(), isFresh);
-        if (cast.shadowMap)
-            layer.ShadeLayer(camera,
-                             {cast.shadowMap, cast.lightViewProj, baked.viewProj, baked.cameraPos,
-                              cast.shadowStrength, cast.texel, cast.normalBias},
-                             rects);
+        if (cast.shadowMap) layer.ShadeLayer(camera, ShadowsOn(cast, baked), rects);
         if (!layer.BeginAdd(camera, samples)) return false;
         OpaquePass(drawer, newcomers, baked);
         for (const glm::ivec4& r : rects) stats.stillLayerPatchPixels += r.z * r.w;
@@ -616,10 +618,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
             for (const RenderBatch* b : g.queue.still())
                 stats_.stillLayerItems += static_cast<int>(b->members.size());
             if (shade) {
-                g.layer.ShadeFrame(camera,
-                                   {liveOnly.shadowMap, liveOnly.lightViewProj, pass.viewProj, pass.cameraPos,
-                                    liveOnly.shadowStrength, liveOnly.texel, liveOnly.normalBias},
-                                   shaded);
+                g.layer.ShadeFrame(camera, ShadowsOn(liveOnly, pass), shaded);
             } else {
                 for (const glm::ivec4& r : shaded) {
                     glScissor(r.x, r.y, r.z, r.w);

@@ -112,6 +112,15 @@ layout(location = 0) out vec4 o_color;
 // The colour in the sun's full shadow: the still layer keeps it, so a moving caster's shadow can
 // be laid on the cached picture without drawing again what it falls on.
 layout(location = 1) out vec4 o_shade;
+// The colour where the sun is `sh` visible (ambient light `ambientShade`); linear in `sh`, so a
+// picture lit and one in full shadow give every shade between.
+vec3 sunLit(vec3 unshaded, vec3 albedo, vec3 ambient, float facing, float shine, float sh, float ambientShade) {
+  float diff = facing * sh;
+  vec3 c = unshaded + albedo * (ambient * ambientShade + u_lightColor * diff);
+  c += v_specular.rgb * u_lightColor * shine * (0.35 + 0.65 * sh);
+  // A touch of translucency: shadowed sides keep some of their own colour.
+  return c + albedo * albedo * (1.0 - diff) * 0.12;
+}
 void main() {
   vec3 N = normalize(v_normal);
   if (!gl_FrontFacing) N = -N;
@@ -137,17 +146,9 @@ void main() {
   float fres = pow(1.0 - ndv, 3.0);
   vec3 ambient = ambientLight(N);
   vec3 unshaded = albedo * _Emission + v_specular.rgb * softbox * 0.18 + ambientLight(R) * fres * _Rim;
-  // Linear in the sun's visibility, so a picture lit and in full shadow give every shade between.
-  float diff = facing * sh;
-  vec3 color = unshaded + albedo * (ambient * ambientShade + u_lightColor * diff);
-  color += v_specular.rgb * u_lightColor * shine * (0.35 + 0.65 * sh);
-  // A touch of translucency: shadowed sides keep some of their own colour.
-  color += albedo * albedo * (1.0 - diff) * 0.12;
+  vec3 color = sunLit(unshaded, albedo, ambient, facing, shine, sh, ambientShade);
   o_color = vec4(softClip(color) * alpha, alpha);
-  float sh0 = 1.0 - u_shadowStrength, diff0 = facing * sh0;
-  vec3 shade = unshaded + albedo * (ambient * (1.0 - u_shadowStrength * 0.35) + u_lightColor * diff0);
-  shade += v_specular.rgb * u_lightColor * shine * (0.35 + 0.65 * sh0);
-  shade += albedo * albedo * (1.0 - diff0) * 0.12;
+  vec3 shade = sunLit(unshaded, albedo, ambient, facing, shine, 1.0 - u_shadowStrength, 1.0 - u_shadowStrength * 0.35);
   o_shade = u_shadowStrength > 0.0 ? vec4(softClip(shade) * alpha, alpha) : o_color;
 }
 )";

@@ -237,6 +237,10 @@ bool StillLayer::Shade(const Camera& camera, const Shadows& sh, const std::vecto
         const int units[4] = {0, 1, 2, 3};
         const char* names[4] = {"u_color", "u_shade", "u_depth", "u_shadowMap"};
         for (int i = 0; i < 4; ++i) glUniform1i(glGetUniformLocation(shade_, names[i]), units[i]);
+        auto loc = [this](const char* name) { return glGetUniformLocation(shade_, name); };
+        shadeLoc_ = {loc("u_clipToWorld"), loc("u_lightViewProj"),    loc("u_viewport"),
+                     loc("u_cameraPos"),   loc("u_shadowNormalBias"), loc("u_shadowStrength"),
+                     loc("u_shadowTexel")};
     }
     if (rects.empty()) return true;
     for (GLuint a = 0; a < 10; ++a) glDisableVertexAttribArray(a);
@@ -248,13 +252,13 @@ bool StillLayer::Shade(const Camera& camera, const Shadows& sh, const std::vecto
     }
     const Rect pr = camera.pixelRect();
     const glm::mat4 clipToWorld = glm::inverse(sh.viewProj);
-    glUniformMatrix4fv(glGetUniformLocation(shade_, "u_clipToWorld"), 1, GL_FALSE, &clipToWorld[0][0]);
-    glUniformMatrix4fv(glGetUniformLocation(shade_, "u_lightViewProj"), 1, GL_FALSE, &sh.lightViewProj[0][0]);
-    glUniform4f(glGetUniformLocation(shade_, "u_viewport"), pr.x, pr.y, pr.width, pr.height);
-    glUniform3f(glGetUniformLocation(shade_, "u_cameraPos"), sh.cameraPos.x, sh.cameraPos.y, sh.cameraPos.z);
-    glUniform1f(glGetUniformLocation(shade_, "u_shadowNormalBias"), sh.normalBias);
-    glUniform1f(glGetUniformLocation(shade_, "u_shadowStrength"), sh.strength);
-    glUniform2f(glGetUniformLocation(shade_, "u_shadowTexel"), sh.texel, sh.texel);
+    glUniformMatrix4fv(shadeLoc_.clipToWorld, 1, GL_FALSE, &clipToWorld[0][0]);
+    glUniformMatrix4fv(shadeLoc_.lightViewProj, 1, GL_FALSE, &sh.lightViewProj[0][0]);
+    glUniform4f(shadeLoc_.viewport, pr.x, pr.y, pr.width, pr.height);
+    glUniform3f(shadeLoc_.cameraPos, sh.cameraPos.x, sh.cameraPos.y, sh.cameraPos.z);
+    glUniform1f(shadeLoc_.normalBias, sh.normalBias);
+    glUniform1f(shadeLoc_.strength, sh.strength);
+    glUniform2f(shadeLoc_.texel, sh.texel, sh.texel);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);

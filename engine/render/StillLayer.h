@@ -77,6 +77,10 @@ private:
     // The lit colour alone, and a copy aside of it, to shade the layer from its own textures.
     unsigned int colorFbo_ = 0, asideTex_ = 0, asideFbo_ = 0;
     int colorLoc_ = -1, depthLoc_ = -1;
+    struct ShadeUniforms {
+        int clipToWorld = -1, lightViewProj = -1, viewport = -1, cameraPos = -1, normalBias = -1,
+            strength = -1, texel = -1;
+    } shadeLoc_;
 };
 
 }  // namespace engine
